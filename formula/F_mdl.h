@@ -1,0 +1,34 @@
+// The formula module: a table of numbered slots, each holding one formula
+// compiled into flat byte code with its constants, and the evaluator that
+// runs that code for a given x.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace F_mdl {
+
+// Dimensions the slot table for slots 0..n; every slot starts empty and valid.
+void InitF(std::int32_t n);
+
+// Translates a formula text (UTF-8) into a slot; read the outcome with GetFErr.
+void SetF(std::int32_t slot, std::string_view text);
+
+// True when the slot's last translation failed (or the slot does not exist).
+bool GetFErr(std::int32_t slot);
+
+// The message of the stage that failed, in UTF-8.
+std::string GetFErrText(std::int32_t slot);
+
+// Evaluates the slot at x. True with the value in y; false leaves y unchanged.
+bool CalcF(std::int32_t slot, double x, double& y);
+
+// A copy of the codes at positions 0..FCodeLen of the slot.
+std::vector<std::uint8_t> GetFCode(std::int32_t slot);
+
+// Constant k of the slot (0 for an index outside the slot's table).
+double GetFConst(std::int32_t slot, std::int32_t k);
+
+}  // namespace F_mdl
