@@ -1,0 +1,204 @@
+// The help text: its line breaks, its sections and the columns of its lists.
+#include <QStringList>
+#include <QtTest>
+
+#include "ui/help/HelpText.h"
+
+namespace {
+
+const QString kArgument = QStringLiteral(" (выражение)");
+constexpr qsizetype kFunctionIndent = 12;
+constexpr qsizetype kFunctionNameColumn = 35;  // characters before the Russian name
+constexpr qsizetype kOperatorIndent = 4;
+constexpr qsizetype kOperatorNameColumn = 15;
+constexpr int kFunctionCount = 29;
+
+QStringList Lines() { return ui::HelpText().split(QStringLiteral("\r\n")); }
+
+qsizetype LeadingBlanks(const QString& line) {
+  qsizetype n = 0;
+  while (n < line.size() && line.at(n) == u' ') ++n;
+  return n;
+}
+
+bool AllBlanks(const QString& text) { return LeadingBlanks(text) == text.size(); }
+
+// The nearest line above `row` indented by exactly `indent`, stopping at a
+// line indented less (an enclosing heading); empty when there is none.
+QString EnclosingHeading(const QStringList& lines, qsizetype row, qsizetype indent) {
+  for (qsizetype i = row - 1; i >= 0; --i) {
+    const QString& line = lines.at(i);
+    if (line.isEmpty()) return {};
+    const qsizetype blanks = LeadingBlanks(line);
+    if (blanks == indent) return line.mid(indent);
+    if (blanks < indent) return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+class HelpTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void linesEndWithCrLf();
+  void sectionsInOrder();
+  void functionLine_data();
+  void functionLine();
+  void everyFunctionLineIsListed();
+  void operatorLine_data();
+  void operatorLine();
+};
+
+void HelpTextTest::linesEndWithCrLf() {
+  const QString& text = ui::HelpText();
+  const qsizetype pairs = text.count(QStringLiteral("\r\n"));
+  QCOMPARE(text.count(u'\r'), pairs);
+  QCOMPARE(text.count(u'\n'), pairs);
+  QVERIFY(!text.endsWith(u'\n'));
+  const qsizetype lines = Lines().size();
+  QVERIFY2(lines >= 80 && lines <= 100, qPrintable(QString::number(lines)));
+  QVERIFY(!Lines().first().trimmed().isEmpty());
+}
+
+void HelpTextTest::sectionsInOrder() {
+  const QStringList lines = Lines();
+  const QStringList headings = {QStringLiteral("УПРАВЛЕНИЕ"), QStringLiteral("НАПИСАНИЕ ФУНКЦИЙ"),
+                                QStringLiteral("КОНТЕКСТНОЕ МЕНЮ"), QStringLiteral("ОПЦИИ")};
+  qsizetype previous = 0;  // the title line comes first
+  for (const QString& heading : headings) {
+    const qsizetype row = lines.indexOf(heading);
+    QVERIFY2(row > previous, qPrintable(heading));
+    QCOMPARE(lines.count(heading), 1);
+    QVERIFY2(lines.at(row - 1).isEmpty(), qPrintable(heading));
+    QVERIFY2(row + 1 < lines.size() && lines.at(row + 1).isEmpty(), qPrintable(heading));
+    QVERIFY2(!lines.at(row + 2).isEmpty(), qPrintable(heading));
+    previous = row;
+  }
+}
+
+void HelpTextTest::functionLine_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("russian");
+  QTest::addColumn<QString>("group");
+  QTest::addColumn<QString>("subgroup");
+
+  const QString circular = QStringLiteral("Тригонометрические функции: ");
+  const QString hyperbolic = QStringLiteral("Гиперболические тригонометрические функции: ");
+  const QString other = QStringLiteral("Дополнительные функции:");
+  const QString basic = QStringLiteral("Основные:");
+  const QString reciprocal = QStringLiteral("Обратно пропорциональные:");
+  const QString inverse = QStringLiteral("Обратные");
+  const QString inverseReciprocal = QStringLiteral("Обратные обратно пропорциональным");
+
+  struct Row {
+    const char* name;
+    const char* russian;
+    QString group;
+    QString subgroup;
+  };
+  const Row rows[] = {
+      {"Sin", "Синус", circular, basic},
+      {"Cos", "Косинус", circular, basic},
+      {"Tg", "тангенс", circular, basic},
+      {"Sec", "Секанс", circular, reciprocal},
+      {"Csc", "Косеканс", circular, reciprocal},
+      {"CTg", "Котангенс", circular, reciprocal},
+      {"ArcSin", "Арксинус", circular, inverse},
+      {"ArcCos", "Арккосинус", circular, inverse},
+      {"ArcTg", "Арктангенс", circular, inverse},
+      {"ArcSec", "Арксеканс", circular, inverseReciprocal},
+      {"ArcCsc", "Арккосеканс", circular, inverseReciprocal},
+      {"ArcCTg", "Арккотангенс", circular, inverseReciprocal},
+      {"hSin", "Гиперболический синус", hyperbolic, basic},
+      {"hCos", "Гиперболический косинус", hyperbolic, basic},
+      {"hTg", "Гиперболический тангенс", hyperbolic, basic},
+      {"hSec", "Гиперболический секанс", hyperbolic, reciprocal},
+      {"hCsc", "Гиперболический косеканс", hyperbolic, reciprocal},
+      {"hCTg", "Гиперболический котангенс", hyperbolic, reciprocal},
+      {"hArcSin", "Обратный гиперболический синус", hyperbolic, inverse},
+      {"hArcCos", "Обратный гиперболический косинус", hyperbolic, inverse},
+      {"hArcTg", "Обратный гиперболический тангенс", hyperbolic, inverse},
+      {"hArcSec", "Обратный гиперболический секанс", hyperbolic, inverseReciprocal},
+      {"hArcCsc", "Обратный гиперболический косеканс", hyperbolic, inverseReciprocal},
+      {"hArcCTg", "Обратный гиперболический котангенс", hyperbolic, inverseReciprocal},
+      {"Ln", "Натуральный логарифм", other, QString()},
+      {"Lg", "Десятичный логарифм", other, QString()},
+      {"Abs", "Модуль", other, QString()},
+      {"Exp", "Экспонента [e^выражение]", other, QString()},
+      {"Sqr", "Квадратный корень", other, QString()},
+  };
+  for (const Row& row : rows) {
+    QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.russian)
+                            << row.group << row.subgroup;
+  }
+}
+
+void HelpTextTest::functionLine() {
+  QFETCH(QString, name);
+  QFETCH(QString, russian);
+  QFETCH(QString, group);
+  QFETCH(QString, subgroup);
+
+  const QStringList lines = Lines();
+  const QString start = QString(kFunctionIndent, u' ') + name + kArgument;
+  qsizetype row = -1;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines.at(i).startsWith(start + u' ')) {
+      QVERIFY2(row < 0, "listed twice");
+      row = i;
+    }
+  }
+  QVERIFY2(row >= 0, qPrintable(start));
+  const QString& line = lines.at(row);
+  QVERIFY(AllBlanks(line.mid(start.size(), kFunctionNameColumn - start.size())));
+  QCOMPARE(line.mid(kFunctionNameColumn), russian);
+
+  QCOMPARE(EnclosingHeading(lines, row, 8), subgroup);
+  QCOMPARE(EnclosingHeading(lines, row, 4), group);
+}
+
+void HelpTextTest::everyFunctionLineIsListed() {
+  // Lines at the function indent are exactly the 29 functions above, and the
+  // groups come in their order.
+  const QStringList lines = Lines();
+  int functionLines = 0;
+  QStringList groups;
+  for (const QString& line : lines) {
+    const qsizetype blanks = LeadingBlanks(line);
+    if (blanks == kFunctionIndent) ++functionLines;
+    if (blanks == 4 && line.contains(QStringLiteral("функции"))) groups << line.mid(4);
+  }
+  QCOMPARE(functionLines, kFunctionCount);
+  const QStringList expected = {QStringLiteral("Тригонометрические функции: "),
+                                QStringLiteral("Гиперболические тригонометрические функции: "),
+                                QStringLiteral("Дополнительные функции:")};
+  QCOMPARE(groups, expected);
+}
+
+void HelpTextTest::operatorLine_data() {
+  QTest::addColumn<QString>("op");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("plus") << "+" << QStringLiteral("плюс");
+  QTest::newRow("minus") << "-" << QStringLiteral("минус");
+  QTest::newRow("times") << "*" << QStringLiteral("умножить");
+  QTest::newRow("divide") << "/" << QStringLiteral("разделить");
+  QTest::newRow("power") << "^" << QStringLiteral("степень");
+}
+
+void HelpTextTest::operatorLine() {
+  QFETCH(QString, op);
+  QFETCH(QString, name);
+  const QString start = QString(kOperatorIndent, u' ') + op + u' ';
+  const QStringList lines = Lines();
+  const auto found = std::find_if(lines.cbegin(), lines.cend(),
+                                  [&](const QString& line) { return line.startsWith(start); });
+  QVERIFY2(found != lines.cend(), qPrintable(op));
+  QVERIFY(AllBlanks(found->mid(start.size(), kOperatorNameColumn - start.size())));
+  QVERIFY2(found->mid(kOperatorNameColumn).startsWith(name), qPrintable(*found));
+  if (op == u"^") QVERIFY(found->contains(QStringLiteral("x^y")));
+}
+
+QTEST_APPLESS_MAIN(HelpTextTest)
+#include "help_text_test.moc"
