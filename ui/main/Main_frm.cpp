@@ -1,0 +1,336 @@
+#include "ui/main/Main_frm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <vector>
+
+#include "formula/F_mdl.h"
+#include "ui/main/ContextMenu.h"
+#include "ui/main/LineMarker.h"
+#include "ui/main/PlotCanvas.h"
+#include "ui/main/PlotRenderer.h"
+#include "ui/main/Twips.h"
+#include "ui/main/ViewOps.h"
+#include "ui/main/WindowLayout.h"
+#include "ui/main/WindowPictures.h"
+#include "ui/point/Chastnoe_frm.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Плотикс");
+const QString kStartFormula = QStringLiteral("Sin(x)");
+const QString kStartScale = QStringLiteral("10");
+const QString kStatusStartText = QStringLiteral("Status_lbl");
+const QString kDrawFailed = QStringLiteral("Ошибка при прорисовке графиков");
+
+const QString kRunText = QStringLiteral("Показать график");
+const QString kMasLblText = QStringLiteral("Масштаб:");
+const QString kCentrText = QStringLiteral("Центр осей");
+const QString kCentrTip = QStringLiteral(" Показать центр осей координат ");
+const QString kChastnoeText = QStringLiteral("Частное значение");
+const QString kChastnoeTip = QStringLiteral("Расчёт частного значения функции");
+const QString kAddTip = QStringLiteral("Добавить график");
+const QString kDelTip = QStringLiteral("Удалить текущий график");
+const QString kOpciiTitle = QStringLiteral(" Опции ");
+const QString kSetkaTip = QStringLiteral("Показывать сетку");
+const QString kLiniiTip = QStringLiteral("Выделять графики жирными линиями");
+const QString kBestVidTip =
+    QStringLiteral("Рисовать графики точками / Рисовать графики линиями, от одной точки к другой");
+
+constexpr int kFormulaMaxLength = 150;
+const QString kFormulaFontFamily = QStringLiteral("Verdana");
+constexpr double kFormulaFontPoints = 8.25;
+const QString kKursorFontFamily = QStringLiteral("Courier New");
+constexpr int kKursorFontPoints = 9;
+constexpr int kTogglePicturePixels = 19;
+constexpr double kSmallestCaptionPoints = 6.0;
+constexpr double kCaptionPointStep = 0.5;
+constexpr int kButtonCaptionPadding = 10;  // the button's frame and margins, pixels
+constexpr int kButtonPicturePixels = 16;
+
+// The designed places suit a narrower font than many desktops use: a caption
+// that would not fit its control gets a smaller font instead of being cut.
+void FitCaption(QWidget* control, const QString& caption, const twips::Rect& place,
+                int padding) {
+  QFont font = control->font();
+  if (font.pointSizeF() <= 0) return;  // a pixel-sized font: leave it
+  const int room = twips::ToPixels(place.width) - padding;
+  while (QFontMetrics(font).horizontalAdvance(caption) > room &&
+         font.pointSizeF() - kCaptionPointStep >= kSmallestCaptionPoints) {
+    font.setPointSizeF(font.pointSizeF() - kCaptionPointStep);
+  }
+  control->setFont(font);
+}
+
+QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture,
+                        const QString& tip, bool on, const twips::Rect& place) {
+  auto* toggle = new QToolButton(parent);
+  toggle->setObjectName(QString::fromLatin1(name));
+  toggle->setCheckable(true);
+  toggle->setChecked(on);
+  toggle->setIcon(picture);
+  toggle->setIconSize(QSize(kTogglePicturePixels, kTogglePicturePixels));
+  toggle->setToolTip(tip);
+  toggle->setGeometry(ToPixelRect(place));
+  return toggle;
+}
+
+}  // namespace
+
+Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
+  BuildControls();
+  ConnectControls();
+  StartUp();
+}
+
+Main_frm::~Main_frm() = default;
+
+void Main_frm::BuildControls() {
+  setObjectName(QStringLiteral("Main_frm"));
+  setWindowTitle(kCaption);
+  setWindowIcon(pictures::WindowIcon());
+
+  QFont formulaFont(kFormulaFontFamily);
+  formulaFont.setPointSizeF(kFormulaFontPoints);
+
+  Picture1 = new PlotCanvas(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setGeometry(ToPixelRect(twips::kPicture1));
+
+  Kursor_lbl = new QLabel(Picture1);
+  Kursor_lbl->setObjectName(QStringLiteral("Kursor_lbl"));
+  Kursor_lbl->setFont(QFont(kKursorFontFamily, kKursorFontPoints, QFont::Bold));
+  Kursor_lbl->setAutoFillBackground(false);
+  Kursor_lbl->setGeometry(ToPixelRect(twips::kKursor_lbl));
+
+  Line1 = new LineMarker(Picture1);
+  Line1->setObjectName(QStringLiteral("Line1"));
+  Line2 = new LineMarker(Picture1);
+  Line2->setObjectName(QStringLiteral("Line2"));
+
+  Run_cmnd = new QPushButton(kRunText, this);
+  Run_cmnd->setObjectName(QStringLiteral("Run_cmnd"));
+  // Drawn as the default button; Enter reaches it through keyPressEvent,
+  // since only dialogs route Enter to their default button by themselves.
+  Run_cmnd->setAutoDefault(false);
+  Run_cmnd->setDefault(true);
+
+  Mas_lbl = new QLabel(kMasLblText, this);
+  Mas_lbl->setObjectName(QStringLiteral("Mas_lbl"));
+
+  Mas_txt = new QLineEdit(kStartScale, this);
+  Mas_txt->setObjectName(QStringLiteral("Mas_txt"));
+
+  CentrOsei_cmnd = new QPushButton(kCentrText, this);
+  CentrOsei_cmnd->setObjectName(QStringLiteral("CentrOsei_cmnd"));
+  CentrOsei_cmnd->setToolTip(kCentrTip);
+
+  Chastnoe_check = new QPushButton(kChastnoeText, this);
+  Chastnoe_check->setObjectName(QStringLiteral("Chastnoe_check"));
+  Chastnoe_check->setCheckable(true);
+  Chastnoe_check->setToolTip(kChastnoeTip);
+
+  EnterF_txt = new QLineEdit(kStartFormula, this);
+  EnterF_txt->setObjectName(QStringLiteral("EnterF_txt"));
+  EnterF_txt->setMaxLength(kFormulaMaxLength);
+  EnterF_txt->setFont(formulaFont);
+
+  F_lst = new QListWidget(this);
+  F_lst->setObjectName(QStringLiteral("F_lst"));
+  F_lst->setFont(formulaFont);
+  F_lst->setSelectionMode(QAbstractItemView::SingleSelection);
+  auto* first = new QListWidgetItem(kStartFormula);
+  first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  first->setCheckState(Qt::Unchecked);
+  F_lst->addItem(first);
+
+  Add_cmnd = new QPushButton(this);
+  Add_cmnd->setObjectName(QStringLiteral("Add_cmnd"));
+  Add_cmnd->setIcon(pictures::AddPicture());
+  Add_cmnd->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
+  Add_cmnd->setToolTip(kAddTip);
+  Add_cmnd->setAutoDefault(false);
+
+  Del_cmnd = new QPushButton(this);
+  Del_cmnd->setObjectName(QStringLiteral("Del_cmnd"));
+  Del_cmnd->setIcon(pictures::DeletePicture());
+  Del_cmnd->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
+  Del_cmnd->setToolTip(kDelTip);
+  Del_cmnd->setAutoDefault(false);
+
+  Opcii_frame = new QGroupBox(kOpciiTitle, this);
+  Opcii_frame->setObjectName(QStringLiteral("Opcii_frame"));
+  Setka_check = MakeToggle(Opcii_frame, "Setka_check", pictures::GridPicture(), kSetkaTip, true,
+                           twips::kSetka_check);
+  Linii_check = MakeToggle(Opcii_frame, "Linii_check", pictures::BoldPicture(), kLiniiTip,
+                           false, twips::kLinii_check);
+  BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", pictures::PointsPicture(),
+                             kBestVidTip, true, twips::kBestVid_check);
+
+  Status_lbl = new QLabel(kStatusStartText, this);
+  Status_lbl->setObjectName(QStringLiteral("Status_lbl"));
+
+  MainMenu = new ContextMenu(this);
+
+  FitCaption(Run_cmnd, kRunText, twips::kRun_cmnd, kButtonCaptionPadding);
+  FitCaption(Mas_lbl, kMasLblText, twips::kMas_lbl, 0);
+  FitCaption(CentrOsei_cmnd, kCentrText, twips::kCentrOsei_cmnd, kButtonCaptionPadding);
+  FitCaption(Chastnoe_check, kChastnoeText, twips::kChastnoe_check, kButtonCaptionPadding);
+
+  // The window starts at its designed client size; the resize rules never
+  // let it become smaller than the minimum outer size.
+  setMinimumSize(twips::ToPixels(twips::kMinOuterWidth - twips::kFrameWidth),
+                 twips::ToPixels(twips::kMinOuterHeight - twips::kFrameHeight));
+  resize(twips::ToPixels(twips::kClientWidth), twips::ToPixels(twips::kClientHeight));
+}
+
+void Main_frm::ConnectControls() {
+  connect(EnterF_txt, &QLineEdit::textChanged, this, &Main_frm::EnterF_txt_Change);
+  connect(F_lst, &QListWidget::currentRowChanged, this, &Main_frm::F_lst_Click);
+  connect(F_lst, &QListWidget::itemChanged, this, &Main_frm::F_lst_ItemCheck);
+  F_lst->installEventFilter(this);
+  connect(Add_cmnd, &QPushButton::clicked, this, &Main_frm::Add_cmnd_Click);
+  connect(Del_cmnd, &QPushButton::clicked, this, &Main_frm::Del_cmnd_Click);
+  connect(Chastnoe_check, &QPushButton::toggled, this, &Main_frm::Chastnoe_check_Click);
+
+  // Only the user's own edits mark the scale as changed; the program's
+  // writes of the applied scale must not make the next Enter re-read a
+  // rounded whole number.
+  connect(Mas_txt, &QLineEdit::textEdited, this, &Main_frm::Mas_txt_Change);
+  connect(Run_cmnd, &QPushButton::clicked, this, &Main_frm::Run_cmnd_Click);
+  connect(CentrOsei_cmnd, &QPushButton::clicked, this, &Main_frm::CentrOsei_cmnd_Click);
+  connect(Setka_check, &QToolButton::toggled, this, &Main_frm::Setka_check_Click);
+  connect(Linii_check, &QToolButton::toggled, this, &Main_frm::Linii_check_Click);
+  connect(BestVid_check, &QToolButton::toggled, this, &Main_frm::BestVid_check_Click);
+
+  connect(Picture1, &PlotCanvas::Pressed, this, &Main_frm::Picture1_MouseDown);
+  connect(Picture1, &PlotCanvas::Moved, this, &Main_frm::Picture1_MouseMove);
+  connect(Picture1, &PlotCanvas::Released, this, &Main_frm::Picture1_MouseUp);
+
+  connect(MainMenu, &ContextMenu::MaxChosen, this, &Main_frm::maxF_mnu_Click);
+  connect(MainMenu, &ContextMenu::MinChosen, this, &Main_frm::minF_mnu_Click);
+  connect(MainMenu, &ContextMenu::OtherChosen, this, &Main_frm::Other1_mnu_Click);
+}
+
+void Main_frm::StartUp() {
+  state_ = ViewState{};
+  state_.Xmin = -state_.Mas / 2.0f;
+  state_.Xmax = state_.Mas / 2.0f;
+  state_.Ymin = -state_.Mas / 2.0f;
+  state_.Ymax = state_.Mas / 2.0f;
+  view_ops::FollowMas(state_);
+  state_.HeightFix = HeightFixFor(OuterHeight());
+
+  F_mdl::InitF(state_.CurF);
+  F_mdl::SetF(state_.CurF, EntryText(state_.CurF).toStdString());
+
+  // The first layout pass, which a showing would otherwise bring: it
+  // computes XDop and draws, so the state is complete before the window
+  // appears.
+  Form_Resize();
+
+  // Ticking raises the list's tick handling, which draws the formula; making
+  // the entry current raises its click handling, the first status update.
+  SetTicked(state_.CurF, true);
+  SetCurrentEntry(state_.CurF);
+  EnterF_txt->setCursorPosition(static_cast<int>(EnterF_txt->text().size()));
+  EnterF_txt->setFocus();
+}
+
+void Main_frm::SetTicked(int entry, bool ticked) {
+  QListWidgetItem* item = F_lst->item(entry);
+  if (item) item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void Main_frm::Prorisovka(bool RunCls) {
+  const PlotView view{state_.Xmin, state_.Ymin, state_.Xmax, state_.Ymax,
+                      state_.XDop, state_.Mas,  state_.Shag};
+  PlotOptions options;
+  options.grid = Setka_check->isChecked();
+  options.bestVid = BestVid_check->isChecked();
+  std::vector<PlotCurve> curves;
+  for (int i = 0; i < F_lst->count(); ++i) {
+    if (EntryTicked(i)) curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
+  }
+  if (!DrawPlot(*Picture1, view, options, curves, RunCls)) Status_lbl->setText(kDrawFailed);
+  Picture1->update();
+}
+
+int Main_frm::EntryCount() const { return F_lst->count(); }
+
+QString Main_frm::EntryText(int entry) const {
+  const QListWidgetItem* item = F_lst->item(entry);
+  return item ? item->text() : QString();
+}
+
+bool Main_frm::EntryTicked(int entry) const {
+  const QListWidgetItem* item = F_lst->item(entry);
+  return item && item->checkState() == Qt::Checked;
+}
+
+int Main_frm::CurrentEntry() const { return F_lst->currentRow(); }
+
+void Main_frm::SetCurrentEntry(int entry) {
+  if (entry < 0 || entry >= F_lst->count()) return;
+  // Making the current entry current again changes nothing in the list,
+  // yet the caller still expects the click handling.
+  if (F_lst->currentRow() == entry) {
+    F_lst_Click();
+  } else {
+    F_lst->setCurrentRow(entry);
+  }
+}
+
+void Main_frm::UncheckChastnoe() { Chastnoe_check->setChecked(false); }
+
+void Main_frm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownBefore_) return;
+  shownBefore_ = true;
+  if (const QScreen* screen = this->screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void Main_frm::closeEvent(QCloseEvent* event) {
+  // Closing the main window ends the program: every other window goes too.
+  if (chastnoe_) chastnoe_->CloseForGood();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != this && window->isVisible()) {
+      window->close();
+      window->hide();
+    }
+  }
+  event->accept();
+}
+
+void Main_frm::keyPressEvent(QKeyEvent* event) {
+  // Keys the focused control leaves unhandled come here; Enter presses the
+  // default button from anywhere in the window.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Run_cmnd->click();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool Main_frm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == F_lst) {
+    if (event->type() == QEvent::FocusIn) state_.ListFocus = true;
+    if (event->type() == QEvent::FocusOut) state_.ListFocus = false;
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,141 @@
+// Main_frm: the main window. The plotting area Picture1 on the left, the
+// column of controls on the right, the status line along the bottom. The
+// class is split by concern over several files:
+//   Main_frm.cpp           controls, start-up, closing, drawing, the dialog's host
+//   Main_frm_Layout.cpp    the resize rules
+//   Main_frm_Status.cpp    status line and context menu filling
+//   Main_frm_List.cpp      the formula list and its editing
+//   Main_frm_View.cpp      scale, re-centring and the option toggles
+//   Main_frm_Pointer.cpp   pointer gestures on Picture1
+//   Main_frm_Commands.cpp  the context menu's commands
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/main/ViewState.h"
+#include "ui/point/PointHost.h"
+
+class Chastnoe_frm;
+class ContextMenu;
+class LineMarker;
+class PlotCanvas;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QToolButton;
+struct WindowLayout;
+
+class Main_frm : public QWidget, public PointHost {
+  Q_OBJECT
+
+ public:
+  // The most formulas the list holds: one per translator slot 0..255.
+  static constexpr int kMaxEntries = 256;
+
+  explicit Main_frm(QWidget* parent = nullptr);
+  ~Main_frm() override;
+
+  const ViewState& State() const { return state_; }
+
+  // Draws the grid, the axes and every ticked formula; RunCls clears first.
+  void Prorisovka(bool RunCls);
+  // The status line for the current entry: its error (with a beep when
+  // PlayBeep) or the help hint.
+  void RefreshStatus(bool PlayBeep);
+
+  // PointHost: what the point-value dialog uses.
+  int EntryCount() const override;
+  QString EntryText(int entry) const override;
+  bool EntryTicked(int entry) const override;
+  int CurrentEntry() const override;
+  void SetCurrentEntry(int entry) override;
+  // Centres the view on (X, Y) keeping the scale, and redraws.
+  void SetCentr(float& X, float& Y) override;
+  void UncheckChastnoe() override;
+  QWidget* HostWindow() override { return this; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Main_frm.cpp
+  void BuildControls();
+  void ConnectControls();
+  void StartUp();
+  void SetTicked(int entry, bool ticked);
+
+  // Main_frm_Layout.cpp
+  int OuterWidth() const;   // twips, client + designed frame
+  int OuterHeight() const;
+  void Form_Resize();
+  void PlaceControls(const WindowLayout& layout);
+  void UpdateXDopFromPicture();
+
+  // Main_frm_Status.cpp
+  void BuildMenu();
+
+  // Main_frm_List.cpp
+  void ApplyChanges(bool Redraw, bool PlayBeep);
+  void CompileItem(std::int32_t slot);
+  void EnterF_txt_Change();
+  void F_lst_Click();
+  void F_lst_ItemCheck(QListWidgetItem* item);
+  void Add_cmnd_Click();
+  void Del_cmnd_Click();
+  void Chastnoe_check_Click();
+  void RetranslateAll();
+
+  // Main_frm_View.cpp
+  void Mas_txt_Change();
+  void Run_cmnd_Click();
+  void CentrOsei_cmnd_Click();
+  void Setka_check_Click();
+  void Linii_check_Click();
+  void BestVid_check_Click();
+  void ShowScale();
+
+  // Main_frm_Pointer.cpp: press, move and release on Picture1, world units.
+  void Picture1_MouseDown(Qt::MouseButton button, float X, float Y);
+  void Picture1_MouseMove(Qt::MouseButtons buttons, float X, float Y);
+  void Picture1_MouseUp(Qt::MouseButton button, float X, float Y);
+
+  // Main_frm_Commands.cpp: the items of MainMenu.
+  void maxF_mnu_Click();
+  void minF_mnu_Click();
+  void Other1_mnu_Click(int Index);
+
+  ViewState state_;
+
+  PlotCanvas* Picture1 = nullptr;
+  QLabel* Kursor_lbl = nullptr;
+  LineMarker* Line1 = nullptr;  // the interval selection's ends, hidden until a drag
+  LineMarker* Line2 = nullptr;
+  QPushButton* Run_cmnd = nullptr;
+  QLabel* Mas_lbl = nullptr;
+  QLineEdit* Mas_txt = nullptr;
+  QPushButton* CentrOsei_cmnd = nullptr;
+  QPushButton* Chastnoe_check = nullptr;
+  QLineEdit* EnterF_txt = nullptr;
+  QListWidget* F_lst = nullptr;
+  QPushButton* Add_cmnd = nullptr;
+  QPushButton* Del_cmnd = nullptr;
+  QGroupBox* Opcii_frame = nullptr;
+  QToolButton* Setka_check = nullptr;
+  QToolButton* Linii_check = nullptr;
+  QToolButton* BestVid_check = nullptr;
+  QLabel* Status_lbl = nullptr;
+  ContextMenu* MainMenu = nullptr;
+  QPointer<Chastnoe_frm> chastnoe_;
+
+  bool shownBefore_ = false;
+};

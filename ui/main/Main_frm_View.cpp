@@ -1,0 +1,74 @@
+// The view commands: the scale field with the default button, re-centring
+// on the origin or on any point, and the three option toggles. Each commits
+// a pending formula edit and ends in a redraw.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <optional>
+
+#include "ui/main/Main_frm.h"
+#include "ui/main/NumberText.h"
+#include "ui/main/PlotCanvas.h"
+#include "ui/main/Twips.h"
+#include "ui/main/ViewOps.h"
+
+namespace {
+constexpr int kThinLine = 1;
+constexpr int kBoldLine = 2;
+const QString kTipPad = QStringLiteral(" ");
+}  // namespace
+
+void Main_frm::Mas_txt_Change() { state_.MasChanged = true; }
+
+void Main_frm::ShowScale() {
+  Mas_txt->setText(ui::FormatPicture(state_.Mas, view_ops::kScalePicture));
+  Mas_txt->setToolTip(kTipPad + view_ops::FloatFull(state_.Mas) + kTipPad);
+}
+
+void Main_frm::Run_cmnd_Click() {
+  if (state_.ListFocus) {
+    // Enter in the list leads to the field instead; a pending scale edit
+    // stays pending.
+    EnterF_txt->setFocus();
+    EnterF_txt->setSelection(0, static_cast<int>(EnterF_txt->text().size()));
+    return;
+  }
+  if (state_.MasChanged) {
+    state_.MasChanged = false;
+    // A number beyond the single range, or one that would carry the edges
+    // out of it, leaves the scale as it was.
+    const std::optional<float> typed = view_ops::ScaleFromText(Mas_txt->text());
+    if (typed) view_ops::ApplyScale(state_, *typed);
+    UpdateXDopFromPicture();
+    ShowScale();
+  }
+  ApplyChanges(true, true);
+}
+
+void Main_frm::SetCentr(float& X, float& Y) {
+  view_ops::Centre(state_, X, Y);
+  Prorisovka(true);
+}
+
+void Main_frm::CentrOsei_cmnd_Click() {
+  ApplyChanges(false, false);
+  float x = 0.0f;
+  float y = 0.0f;
+  SetCentr(x, y);
+}
+
+void Main_frm::Setka_check_Click() {
+  ApplyChanges(false, false);
+  Prorisovka(true);
+}
+
+void Main_frm::Linii_check_Click() {
+  ApplyChanges(false, false);
+  Picture1->SetLineWidth(Linii_check->isChecked() ? kBoldLine : kThinLine);
+  Prorisovka(true);
+}
+
+void Main_frm::BestVid_check_Click() {
+  ApplyChanges(false, false);
+  Prorisovka(true);
+}

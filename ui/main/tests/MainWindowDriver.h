@@ -1,0 +1,166 @@
+// Shared helpers of the main-window tests: finding controls by name,
+// driving them with real events, counting beeps and reading the pixels of
+// Picture1.
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+
+#include "ui/main/Beep.h"
+#include "ui/main/Main_frm.h"
+#include "ui/main/PlotCanvas.h"
+#include "ui/main/Twips.h"
+
+namespace driver {
+
+inline constexpr QRgb kRed = qRgb(255, 0, 0);
+inline constexpr QRgb kPurple = qRgb(192, 0, 192);
+inline constexpr QRgb kGrid = qRgb(128, 128, 255);
+inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+
+// Counts beeps for as long as it lives.
+class BeepCounter {
+ public:
+  BeepCounter() {
+    ui::SetBeepHandler([this] { ++count_; });
+  }
+  ~BeepCounter() { ui::SetBeepHandler({}); }
+  BeepCounter(const BeepCounter&) = delete;
+  BeepCounter& operator=(const BeepCounter&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+template <class T>
+T* Control(QWidget& window, const char* name) {
+  return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+// A shown, active main window, as the user finds it after start-up.
+inline std::unique_ptr<Main_frm> OpenWindow() {
+  auto window = std::make_unique<Main_frm>();
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+  return window;
+}
+
+inline QRect TwipsGeometry(const QWidget& widget) {
+  const QRect g = widget.geometry();
+  return QRect(twips::FromPixels(g.x()), twips::FromPixels(g.y()), twips::FromPixels(g.width()),
+               twips::FromPixels(g.height()));
+}
+
+// The pixel geometry the window gives a control designed at these twips.
+inline QRect PixelsFor(int left, int top, int width, int height) {
+  return QRect(twips::ToPixels(left), twips::ToPixels(top), twips::ToPixels(width),
+               twips::ToPixels(height));
+}
+
+// Types the text key by key; letters beyond Latin-1 arrive as text-only keys.
+inline void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(widget, static_cast<char>(c.unicode()));
+    } else {
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
+// Replaces the field's text the way a user does: select all, type.
+inline void RetypeField(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  Type(field, text);
+}
+
+inline void PressEnter(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Return); }
+
+inline void ClickEntry(QListWidget* list, int row) {
+  const QRect r = list->visualItemRect(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The centre of an entry's check box, as the item delegate places it.
+inline QPoint CheckBoxCentre(QListWidget* list, int row) {
+  QListWidgetItem* item = list->item(row);
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.rect = list->visualItemRect(item);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.checkState = item->checkState();
+  option.text = item->text();
+  option.font = list->font();
+  option.fontMetrics = QFontMetrics(list->font());
+  return list->style()
+      ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+      .center();
+}
+
+inline void ClickCheckBox(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBoxCentre(list, row));
+}
+
+// Picture1's retained image with the world frame of the window's last drawing.
+class Picture {
+ public:
+  explicit Picture(Main_frm& window)
+      : image_(Control<PlotCanvas>(window, "Picture1")->RetainedImage()) {
+    const ViewState& s = window.State();
+    left_ = s.Xmin - s.XDop;
+    right_ = s.Xmax + s.XDop;
+    top_ = s.Ymax;
+    bottom_ = s.Ymin;
+  }
+
+  const QImage& Image() const { return image_; }
+  int Column(double x) const {
+    return static_cast<int>(std::floor((x - left_) / (right_ - left_) * image_.width()));
+  }
+  int Row(double y) const {
+    return static_cast<int>(std::floor((top_ - y) / (top_ - bottom_) * image_.height()));
+  }
+  QRgb At(int col, int row) const { return (image_.pixel(col, row) & RGB_MASK) | 0xff000000u; }
+  bool Inside(int col, int row) const {
+    return col >= 0 && row >= 0 && col < image_.width() && row < image_.height();
+  }
+
+  // A pixel of the colour within `radius` pixels of the world point.
+  bool ColourNear(double x, double y, QRgb colour, int radius = 3) const {
+    const int c = Column(x);
+    const int r = Row(y);
+    for (int dc = -radius; dc <= radius; ++dc) {
+      for (int dr = -radius; dr <= radius; ++dr) {
+        if (Inside(c + dc, r + dr) && At(c + dc, r + dr) == colour) return true;
+      }
+    }
+    return false;
+  }
+
+  // Pixels of the colour in the columns whose centres lie in [x1, x2).
+  int CountInColumns(double x1, double x2, QRgb colour) const {
+    int count = 0;
+    for (int c = std::max(0, Column(x1)); c < std::min(image_.width(), Column(x2)); ++c) {
+      for (int r = 0; r < image_.height(); ++r) count += At(c, r) == colour ? 1 : 0;
+    }
+    return count;
+  }
+  int Count(QRgb colour) const { return CountInColumns(left_, right_ + 1.0, colour); }
+
+ private:
+  QImage image_;
+  double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+};
+
+}  // namespace driver

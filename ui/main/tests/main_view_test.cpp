@@ -1,0 +1,292 @@
+// The view commands: the typed scale with Enter, re-centring, the option
+// toggles, and what they leave in Picture1.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+
+#include "formula/F_mdl.h"
+#include "ui/main/NumberText.h"
+#include "ui/main/tests/MainWindowDriver.h"
+
+using namespace driver;
+
+namespace {
+
+struct Fixture {
+  std::unique_ptr<Main_frm> window = OpenWindow();
+  QLineEdit* scale = window ? Control<QLineEdit>(*window, "Mas_txt") : nullptr;
+  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
+  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
+  QPushButton* run = window ? Control<QPushButton>(*window, "Run_cmnd") : nullptr;
+  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
+
+  bool Ready() const { return window && scale && field && list && run && status; }
+  const ViewState& State() const { return window->State(); }
+  void TypeScale(const QString& text) const { RetypeField(scale, text); }
+  void Centre(float x, float y) const { window->SetCentr(x, y); }
+  void Formula(const QString& text) const {
+    RetypeField(field, text);
+    PressEnter(field);
+  }
+  void Toggle(const char* name) const {
+    QTest::mouseClick(Control<QToolButton>(*window, name), Qt::LeftButton);
+  }
+};
+
+}  // namespace
+
+class MainViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void scale_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<float>("mas");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("fmt");
+    QTest::newRow("20") << "20" << 20.0f << "20" << " 20 " << "0.0";
+    QTest::newRow("60 prints whole numbers") << "60" << 60.0f << "60" << " 60 " << "0";
+    QTest::newRow("comma decimal") << "4,5" << 4.5f << ui::FormatPicture(4.5, "0") << " 4.5 "
+                                   << "0.000";
+    QTest::newRow("negative") << "-3" << 10.0f << "10" << " 10 " << "0.0";
+    QTest::newRow("zero") << "0" << 10.0f << "10" << " 10 " << "0.0";
+    QTest::newRow("a word") << "десять" << 10.0f << "10" << " 10 " << "0.0";
+    QTest::newRow("nothing") << "" << 10.0f << "10" << " 10 " << "0.0";
+    QTest::newRow("beyond the single range keeps 10") << "1E39" << 10.0f << "10" << " 10 "
+                                                      << "0.0";
+  }
+  // The new scale about the present centre (3, 4).
+  void scale() {
+    QFETCH(QString, typed);
+    QFETCH(float, mas);
+    QFETCH(QString, shown);
+    QFETCH(QString, tip);
+    QFETCH(QString, fmt);
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.Centre(3.0f, 4.0f);
+    f.TypeScale(typed);
+    QVERIFY(f.State().MasChanged);
+    PressEnter(f.scale);
+    const ViewState& s = f.State();
+    QVERIFY(!s.MasChanged);
+    QCOMPARE(s.Mas, mas);
+    QCOMPARE(s.Xmin, 3.0f - mas / 2.0f);
+    QCOMPARE(s.Xmax, 3.0f + mas / 2.0f);
+    QCOMPARE(s.Ymin, 4.0f - mas / 2.0f);
+    QCOMPARE(s.Ymax, 4.0f + mas / 2.0f);
+    QCOMPARE(s.Shag, mas / 100.0f);
+    QCOMPARE(s.Fmt, fmt);
+    QCOMPARE(s.XDop, 0.0f);
+    QCOMPARE(f.scale->text(), shown);
+    QCOMPARE(f.scale->toolTip(), tip);
+  }
+
+  // The program's own write of the rounded scale is not a user edit: a
+  // second Enter keeps 2.5 instead of re-reading the whole number shown.
+  void typedScaleSurvivesASecondEnter() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.TypeScale("2.5");
+    PressEnter(f.scale);
+    QCOMPARE(f.State().Mas, 2.5f);
+    QCOMPARE(f.State().Fmt, QString("0.000"));
+    QCOMPARE(f.scale->text(), ui::FormatPicture(2.5, "0"));
+    QCOMPARE(f.scale->toolTip(), QString(" 2.5 "));
+    QVERIFY(!f.State().MasChanged);
+    PressEnter(f.scale);
+    QCOMPARE(f.State().Mas, 2.5f);
+    QCOMPARE(f.State().Xmin, -1.25f);
+    QCOMPARE(f.State().Ymax, 1.25f);
+    // A real edit is read again.
+    QTest::keyClick(f.scale, Qt::Key_End);
+    QTest::keyClick(f.scale, '0');
+    QVERIFY(f.State().MasChanged);
+    const auto edited = static_cast<float>(ui::LeadingNumber(f.scale->text()));
+    PressEnter(f.scale);
+    QCOMPARE(f.State().Mas, edited);
+  }
+
+  void enterFromAnyFieldApplies_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("in the scale field") << "Mas_txt";
+    QTest::newRow("in the formula field") << "EnterF_txt";
+    QTest::newRow("on the default button") << "Run_cmnd";
+    QTest::newRow("on the centre button") << "CentrOsei_cmnd";
+    QTest::newRow("on an option toggle") << "Linii_check";
+  }
+  void enterFromAnyFieldApplies() {
+    QFETCH(QString, where);
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.TypeScale("20");
+    RetypeField(f.field, "x^2");
+    BeepCounter beeps;
+    QWidget* target = f.window->findChild<QWidget*>(where);
+    QVERIFY(target);
+    target->setFocus();
+    PressEnter(target);
+    QCOMPARE(f.State().Mas, 20.0f);
+    QVERIFY(!f.State().FEdited);
+    QCOMPARE(F_mdl::GetFErr(0), false);
+    QCOMPARE(f.status->text(), QString("Помощь - [F1]"));
+    QCOMPARE(beeps.Count(), 0);
+    // Enter on a toggle does not toggle it.
+    QCOMPARE(Control<QToolButton>(*f.window, "Linii_check")->isChecked(), false);
+  }
+
+  void enterInTheListMovesToTheField() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.TypeScale("20");
+    auto* picture = Control<PlotCanvas>(*f.window, "Picture1");
+    f.list->setFocus();
+    QTRY_VERIFY(f.State().ListFocus);
+    const QImage before = picture->RetainedImage();
+    PressEnter(f.list);
+    QVERIFY(f.field->hasFocus());
+    QVERIFY(!f.State().ListFocus);
+    QCOMPARE(f.field->selectedText(), f.field->text());
+    QCOMPARE(f.field->selectionStart(), 0);
+    // The pending scale stays pending; nothing was drawn.
+    QVERIFY(f.State().MasChanged);
+    QCOMPARE(f.State().Mas, 10.0f);
+    QVERIFY(picture->RetainedImage() == before);
+    // The next Enter, from the field, applies it.
+    PressEnter(f.field);
+    QCOMPARE(f.State().Mas, 20.0f);
+  }
+
+  void centreOfAxesCommitsSilently() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.Centre(2.0f, 3.0f);
+    RetypeField(f.field, "x(2)");
+    BeepCounter beeps;
+    QTest::mouseClick(Control<QPushButton>(*f.window, "CentrOsei_cmnd"), Qt::LeftButton);
+    QCOMPARE(beeps.Count(), 0);
+    QVERIFY(!f.State().FEdited);
+    QVERIFY(F_mdl::GetFErr(0));
+    QVERIFY(f.list->item(0)->checkState() == Qt::Unchecked);
+    QVERIFY(f.status->text().startsWith(QStringLiteral("Ошибка: ")));
+    QCOMPARE(f.State().Xmin, -5.0f);
+    QCOMPARE(f.State().Xmax, 5.0f);
+    QCOMPARE(f.State().Ymin, -5.0f);
+    QCOMPARE(f.State().Ymax, 5.0f);
+    QCOMPARE(f.State().Mas, 10.0f);
+  }
+
+  void setCentrMovesTheView() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.Centre(2.0f, 3.0f);
+    const ViewState& s = f.State();
+    QCOMPARE(s.Xmin, -3.0f);
+    QCOMPARE(s.Xmax, 7.0f);
+    QCOMPARE(s.Ymin, -2.0f);
+    QCOMPARE(s.Ymax, 8.0f);
+    QCOMPARE(s.Mas, 10.0f);
+    QCOMPARE(s.Shag, 0.1f);
+    const Picture p(*f.window);
+    QVERIFY(p.ColourNear(0.0, 6.5, kBlack, 1));    // the y axis
+    QVERIFY(p.ColourNear(5.5, 0.0, kBlack, 1));    // the x axis
+    QVERIFY(p.ColourNear(6.0, std::sin(6.0), kRed));
+  }
+
+  void grid_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("gridOn");
+    QTest::addColumn<bool>("gridLines");
+    QTest::addColumn<bool>("axes");
+    QTest::newRow("scale 10 with grid") << "10" << true << true << true;
+    QTest::newRow("scale 49.9 with grid") << "49.9" << true << true << true;
+    QTest::newRow("scale 50 axes only") << "50" << true << false << true;
+    QTest::newRow("grid off: curves only") << "10" << false << false << false;
+  }
+  void grid() {
+    QFETCH(QString, scale);
+    QFETCH(bool, gridOn);
+    QFETCH(bool, gridLines);
+    QFETCH(bool, axes);
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.TypeScale(scale);
+    PressEnter(f.scale);
+    if (!gridOn) f.Toggle("Setka_check");
+    const Picture p(*f.window);
+    QCOMPARE(p.Count(kGrid) > 0, gridLines);
+    QCOMPARE(p.Count(kBlack) > 0, axes);
+    QVERIFY(p.Count(kRed) > 0);
+  }
+
+  void otherFormulasArePurple() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    QTest::mouseClick(Control<QPushButton>(*f.window, "Add_cmnd"), Qt::LeftButton);
+    Type(f.field, "x/2");
+    PressEnter(f.field);
+    const Picture p(*f.window);
+    QVERIFY(p.ColourNear(-3.5, std::sin(-3.5), kPurple));
+    QVERIFY(p.ColourNear(3.0, 1.5, kRed));
+    QVERIFY(!p.ColourNear(-3.5, std::sin(-3.5), kRed, 1));
+  }
+
+  // Sqr is the square root: no value left of zero, so no curve there.
+  void gapWhereTheFormulaHasNoValue() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.Formula("Sqr(x)");
+    const Picture p(*f.window);
+    QCOMPARE(p.CountInColumns(-5.0, -0.1, kRed), 0);
+    QVERIFY(p.CountInColumns(0.5, 5.0, kRed) > 0);
+    QVERIFY(p.ColourNear(4.0, 2.0, kRed));
+  }
+
+  void boldLines() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    auto* picture = Control<PlotCanvas>(*f.window, "Picture1");
+    const int thinRed = Picture(*f.window).Count(kRed);
+    f.Toggle("Linii_check");
+    QCOMPARE(picture->LineWidth(), 2);
+    const int boldRed = Picture(*f.window).Count(kRed);
+    QVERIFY2(boldRed > thinRed * 3 / 2, qPrintable(QString("%1 %2").arg(thinRed).arg(boldRed)));
+    f.Toggle("Linii_check");
+    QCOMPARE(picture->LineWidth(), 1);
+    QCOMPARE(Picture(*f.window).Count(kRed), thinRed);
+  }
+
+  void togglesCommitSilently_data() {
+    QTest::addColumn<QString>("toggle");
+    QTest::newRow("Setka_check") << "Setka_check";
+    QTest::newRow("Linii_check") << "Linii_check";
+    QTest::newRow("BestVid_check") << "BestVid_check";
+  }
+  void togglesCommitSilently() {
+    QFETCH(QString, toggle);
+    Fixture f;
+    QVERIFY(f.Ready());
+    RetypeField(f.field, "x^-2");
+    BeepCounter beeps;
+    f.Toggle(qPrintable(toggle));
+    QVERIFY(!f.State().FEdited);
+    QVERIFY(F_mdl::GetFErr(0));
+    QCOMPARE(beeps.Count(), 0);
+    QCOMPARE(f.list->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(Picture(*f.window).Count(kRed), 0);
+  }
+
+  void linesModeStillDrawsTheCurve() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.Toggle("BestVid_check");
+    const Picture p(*f.window);
+    for (double x : {-4.0, -1.0, 2.0}) QVERIFY(p.ColourNear(x, std::sin(x), kRed));
+  }
+};
+
+QTEST_MAIN(MainViewTest)
+#include "main_view_test.moc"
