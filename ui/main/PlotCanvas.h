@@ -3,10 +3,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QPointF>
 #include <QRgb>
 #include <QWidget>
 
 #include "ui/main/WorldFrame.h"
+
+class LineMarker;
 
 class PlotCanvas : public QWidget {
   Q_OBJECT
@@ -14,7 +18,9 @@ class PlotCanvas : public QWidget {
  public:
   explicit PlotCanvas(QWidget* parent = nullptr);
 
-  // The world edges shown: left and right x, top and bottom y.
+  // The world edges shown: left and right x, top and bottom y. Edges that
+  // cannot carry a coordinate system (WorldFrame::Usable) are refused and the
+  // previous frame stays.
   void SetWorld(float left, float top, float right, float bottom);
   const WorldFrame& World() const { return frame_; }
 
@@ -23,6 +29,9 @@ class PlotCanvas : public QWidget {
   void SetPersistent(bool on);
   bool Persistent() const { return persistent_; }
 
+  // In world units, on the drawing target, at the line width. A point is a
+  // square of the line width; a segment far outside the area is cut at its
+  // edge.
   void Clear();
   void DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
   void SetPoint(float x, float y, QRgb colour);
@@ -33,6 +42,36 @@ class PlotCanvas : public QWidget {
   const QImage& RetainedImage() const { return retained_; }
   // What the widget shows at the moment (retained or scratch image).
   const QImage& ShownImage() const;
+
+  // Brings the images to the widget's present size in device pixels; false
+  // when the area is empty and there is nothing to draw on.
+  bool PrepareSurface();
+
+  // One painter kept open on the drawing target for a run of DrawLine calls
+  // (a whole redraw); without a batch every line opens its own painter.
+  // BeginBatch is false when the target cannot be painted on. Batches do not
+  // nest, and a copy of the target taken while one is open shares its pixels
+  // until EndBatch.
+  bool BeginBatch();
+  void EndBatch();
+  bool InBatch() const { return painter_.isActive(); }
+
+  // The colour that Clear fills with.
+  QRgb Background() const;
+
+  // Widget (logical) positions and world points, through the frame of the
+  // last drawing.
+  QPointF WorldAt(QPointF logical) const;
+  QPointF LogicalAt(float x, float y) const;
+  // A size in logical pixels as world distances; the height comes out
+  // negative, since y grows upward.
+  float WorldWidthOf(double logicalPixels) const;
+  float WorldHeightOf(double logicalPixels) const;
+
+  // Children placed in world units: a widget by its top-left corner, a line
+  // marker by its x and the y of its two ends.
+  void PlaceChild(QWidget& child, float left, float top);
+  void PlaceMarker(LineMarker& marker, float x, float y1, float y2);
 
  signals:
   void Pressed(Qt::MouseButton button, float x, float y);
@@ -47,11 +86,32 @@ class PlotCanvas : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Pixels that direct writes go to: the open batch's buffer, or the target.
+  struct PixelBuffer {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+  };
+
   QImage& Target();
+  PixelBuffer Pixels();
+  void UpdateSizes();
+  void FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
+                QRgb colour) const;
+  void FillSquare(const PixelBuffer& pixels, double px, double py, QRgb colour) const;
 
   WorldFrame frame_;
   QImage retained_;
   QImage scratch_;
   bool persistent_ = true;
   int lineWidth_ = 1;
+
+  // The open batch: a device-pixel view of the target's buffer and the
+  // painter on it.
+  QImage batchView_;
+  QPainter painter_;
+  PixelBuffer batchPixels_;
+  qreal penWidth_ = 1.0;  // device pixels
+  int blockSize_ = 1;     // side of a point's square, device pixels
 };

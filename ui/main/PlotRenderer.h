@@ -1,0 +1,37 @@
+// Prorisovka's drawing: the grid, the axes and every ticked formula sampled
+// with CalcF, into the plotting area Picture1.
+#pragma once
+
+#include <QRgb>
+#include <cstdint>
+#include <span>
+
+class PlotCanvas;
+
+// The part of the view state the drawing reads.
+struct PlotView {
+  float Xmin, Ymin, Xmax, Ymax, XDop, Mas, Shag;
+};
+// A ticked entry of F_lst: its slot, and whether it is the current entry.
+// Curves are drawn in the order given, list order.
+struct PlotCurve {
+  std::int32_t slot;
+  bool current;
+};
+struct PlotOptions {
+  bool grid = true;     // Setka_check
+  bool bestVid = true;  // BestVid_check: points while persistent drawing is on
+};
+
+// Sets the world frame, clears when runCls, draws grid/axes and samples the curves.
+// False when the drawing failed.
+bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
+              std::span<const PlotCurve> curves, bool runCls);
+
+inline constexpr QRgb kGridColour = qRgb(128, 128, 255), kAxisColour = qRgb(0, 0, 0),
+                      kCurrentColour = qRgb(255, 0, 0), kOtherColour = qRgb(192, 0, 192);
+
+// The grid is a unit grid only while the view is narrower than this.
+inline constexpr float kGridMaxMas = 50.0f;
+// Point mode samples at Shag / kPointStepDivisor.
+inline constexpr float kPointStepDivisor = 100.0f;
