@@ -2,8 +2,10 @@
 
 #include <QLocale>
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace ui {
 namespace {
@@ -11,6 +13,37 @@ QLocale DisplayLocale() {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale;
+}
+// Whether a well-formed number's magnitude is below one, judged from its
+// decimal exponent: the position of the first significant digit plus the E part.
+bool BelowOne(std::string_view number) {
+  long position = 0;  // decimal exponent of the first significant digit
+  bool seenPoint = false, seenDigit = false;
+  std::size_t i = 0;
+  if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+  long integerDigits = 0, leadingFractionZeros = 0;
+  for (; i < number.size() && number[i] != 'E' && number[i] != 'e'; ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      seenPoint = true;
+    } else if (!seenDigit && c == '0') {
+      if (seenPoint) ++leadingFractionZeros;
+    } else {
+      seenDigit = true;
+      if (!seenPoint) ++integerDigits;
+    }
+  }
+  if (!seenDigit) return true;
+  position = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+  long exponent = 0;
+  if (i < number.size()) {
+    ++i;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+    for (; i < number.size() && exponent < 100000000L; ++i) exponent = exponent * 10 + (number[i] - '0');
+    if (negative) exponent = -exponent;
+  }
+  return position + exponent < 0;
 }
 }  // namespace
 
@@ -61,8 +94,21 @@ double LeadingNumber(const QString& text, bool* overflow) {
     if (p < compact.size() && (compact[p] == '+' || compact[p] == '-')) ++p;
     if (digits(p) > 0) end = p;
   }
-  const std::string number = compact.substr(0, end);
-  const double value = std::strtod(number.c_str(), nullptr);
+  // from_chars reads a point whatever the C locale says (the application sets
+  // the user's locale, under which strtod would stop at the point).
+  std::size_t start = 0;
+  if (compact[0] == '+') start = 1;
+  double value = 0.0;
+  const auto parsed = std::from_chars(compact.data() + start, compact.data() + end, value);
+  if (parsed.ec == std::errc::result_out_of_range) {
+    // Beyond the double range one way or the other: a tiny magnitude reads as
+    // zero, a huge one is an overflow.
+    if (!BelowOne(std::string_view(compact).substr(0, end))) {
+      if (overflow) *overflow = true;
+      return 0.0;
+    }
+    value = 0.0;
+  }
   if (!std::isfinite(value)) {
     if (overflow) *overflow = true;
     return 0.0;

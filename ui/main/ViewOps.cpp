@@ -67,10 +67,9 @@ bool Centre(ViewState& state, float x, float y) {
 }
 
 std::optional<float> ScaleFromText(const QString& text) {
-  const QString dotted =
-      QString::fromStdString(Functions_Mdl::CommaToDot(text.toStdString()));
+  // The field shows whole numbers only, so a typed comma ends the number.
   bool overflow = false;
-  const double value = ui::LeadingNumber(dotted, &overflow);
+  const double value = ui::LeadingNumber(text, &overflow);
   if (overflow || !FitsSingle(value)) return std::nullopt;
   const float mas = static_cast<float>(value);
   if (!(mas > 0.0f)) return kDefaultMas;
@@ -125,8 +124,9 @@ QString FloatFull(float value) {
   if (!std::isfinite(value)) return ui::FormatFull(static_cast<double>(value));
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  const std::string shortest(buffer, result.ptr);
-  return ui::FormatFull(std::strtod(shortest.c_str(), nullptr));
+  double widened = 0.0;
+  std::from_chars(buffer, result.ptr, widened);
+  return ui::FormatFull(widened);
 }
 
 }  // namespace view_ops

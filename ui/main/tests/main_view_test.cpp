@@ -49,7 +49,9 @@ class MainViewTest : public QObject {
     QTest::addColumn<QString>("fmt");
     QTest::newRow("20") << "20" << 20.0f << "20" << " 20 " << "0.0";
     QTest::newRow("60 prints whole numbers") << "60" << 60.0f << "60" << " 60 " << "0";
-    QTest::newRow("comma decimal") << "4,5" << 4.5f << ui::FormatPicture(4.5, "0") << " 4.5 "
+    QTest::newRow("comma ends the number") << "4,5" << 4.0f << ui::FormatPicture(4.0, "0") << " 4 "
+                                   << "0.000";
+    QTest::newRow("point decimal") << "4.5" << 4.5f << ui::FormatPicture(4.5, "0") << " 4.5 "
                                    << "0.000";
     QTest::newRow("negative") << "-3" << 10.0f << "10" << " 10 " << "0.0";
     QTest::newRow("zero") << "0" << 10.0f << "10" << " 10 " << "0.0";
