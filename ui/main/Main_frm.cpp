@@ -90,6 +90,8 @@ QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture,
 Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   BuildControls();
   ConnectControls();
+  SetUpPointer();
+  SetUpKeys();
   StartUp();
 }
 

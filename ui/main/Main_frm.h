@@ -8,6 +8,7 @@
 //   Main_frm_View.cpp      scale, re-centring and the option toggles
 //   Main_frm_Pointer.cpp   pointer gestures on Picture1
 //   Main_frm_Commands.cpp  the context menu's commands
+//   Main_frm_Keys.cpp      F1 on the controls that open the help window
 #pragma once
 
 #include <QPointer>
@@ -105,14 +106,25 @@ class Main_frm : public QWidget, public PointHost {
   void ShowScale();
 
   // Main_frm_Pointer.cpp: press, move and release on Picture1, world units.
+  void SetUpPointer();
   void Picture1_MouseDown(Qt::MouseButton button, float X, float Y);
   void Picture1_MouseMove(Qt::MouseButtons buttons, float X, float Y);
   void Picture1_MouseUp(Qt::MouseButton button, float X, float Y);
+  void SetKursorText(float X, float Y);
+  void PlaceKursor(float X, float Y);
+  void ShowInterval(const QString& prefix);
+  void ClickZoom(float X, float Y);
+  void EndPan(float X, float Y);
+  void EndSelection(float X, float Y);
 
   // Main_frm_Commands.cpp: the items of MainMenu.
   void maxF_mnu_Click();
   void minF_mnu_Click();
   void Other1_mnu_Click(int Index);
+  void FindExtremumCommand(bool isMax, const QString& caption);
+
+  // Main_frm_Keys.cpp
+  void SetUpKeys();
 
   ViewState state_;
 
@@ -136,6 +148,7 @@ class Main_frm : public QWidget, public PointHost {
   QLabel* Status_lbl = nullptr;
   ContextMenu* MainMenu = nullptr;
   QPointer<Chastnoe_frm> chastnoe_;
+  QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
 
   bool shownBefore_ = false;
 };
