@@ -95,7 +95,10 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   StartUp();
 }
 
-Main_frm::~Main_frm() = default;
+Main_frm::~Main_frm() {
+  // The dialog talks to this window; it must not outlive the window's own part.
+  delete chastnoe_.data();
+}
 
 void Main_frm::BuildControls() {
   setObjectName(QStringLiteral("Main_frm"));
@@ -181,6 +184,8 @@ void Main_frm::BuildControls() {
 
   Status_lbl = new QLabel(kStatusStartText, this);
   Status_lbl->setObjectName(QStringLiteral("Status_lbl"));
+  // Formula texts and messages are shown as typed, never as markup.
+  Status_lbl->setTextFormat(Qt::PlainText);
 
   MainMenu = new ContextMenu(this);
 
@@ -198,9 +203,18 @@ void Main_frm::BuildControls() {
 
 void Main_frm::ConnectControls() {
   connect(EnterF_txt, &QLineEdit::textChanged, this, &Main_frm::EnterF_txt_Change);
-  connect(F_lst, &QListWidget::currentRowChanged, this, &Main_frm::F_lst_Click);
+  connect(F_lst, &QListWidget::currentRowChanged, this, [this] {
+    rowChangedSincePress_ = true;
+    F_lst_Click();
+  });
+  // A click on the entry that is already current changes no row, yet it is a
+  // click all the same: it commits a pending edit like any other.
+  connect(F_lst, &QListWidget::itemClicked, this, [this] {
+    if (!rowChangedSincePress_) F_lst_Click();
+  });
   connect(F_lst, &QListWidget::itemChanged, this, &Main_frm::F_lst_ItemCheck);
   F_lst->installEventFilter(this);
+  F_lst->viewport()->installEventFilter(this);
   connect(Add_cmnd, &QPushButton::clicked, this, &Main_frm::Add_cmnd_Click);
   connect(Del_cmnd, &QPushButton::clicked, this, &Main_frm::Del_cmnd_Click);
   connect(Chastnoe_check, &QPushButton::toggled, this, &Main_frm::Chastnoe_check_Click);
@@ -330,6 +344,9 @@ void Main_frm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Main_frm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == F_lst->viewport() && event->type() == QEvent::MouseButtonPress) {
+    rowChangedSincePress_ = false;
+  }
   if (watched == F_lst) {
     if (event->type() == QEvent::FocusIn) state_.ListFocus = true;
     if (event->type() == QEvent::FocusOut) state_.ListFocus = false;

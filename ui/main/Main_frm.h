@@ -151,4 +151,5 @@ class Main_frm : public QWidget, public PointHost {
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
 
   bool shownBefore_ = false;
+  bool rowChangedSincePress_ = false;  // the list's row moved since the last mouse press
 };

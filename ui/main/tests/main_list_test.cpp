@@ -128,6 +128,27 @@ class MainListTest : public QObject {
     if (valid) QCOMPARE(Value(1, 4.0), 8.0);
   }
 
+  void clickingTheCurrentEntryCommitsTheEdit() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    RetypeField(f.field, "x^2");
+    QVERIFY(f.window->State().FEdited);
+    ClickEntry(f.list, 0);
+    QCOMPARE(f.list->currentRow(), 0);
+    QVERIFY(!f.window->State().FEdited);
+    QVERIFY(f.Ticked(0));
+    QCOMPARE(Value(0, 3.0), 9.0);
+    QCOMPARE(f.status->text(), kHelpHint);
+  }
+
+  void statusShowsMarkupAsTyped() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    RetypeField(f.field, "x<b>2");
+    QCOMPARE(f.status->text(), QString("x<b>2"));
+    QCOMPARE(f.status->textFormat(), Qt::PlainText);
+  }
+
   void clickingSwapsTheRedCurve() {
     Fixture f;
     QVERIFY(f.Ready());

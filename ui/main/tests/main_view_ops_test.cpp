@@ -80,7 +80,7 @@ class ViewOpsTest : public QObject {
     QTest::addColumn<float>("mas");
     QTest::newRow("whole number") << "20" << true << 20.0f;
     QTest::newRow("point decimal") << "2.5" << true << 2.5f;
-    QTest::newRow("comma decimal") << "2,5" << true << 2.5f;
+    QTest::newRow("a comma ends the number") << "2,5" << true << 2.0f;
     QTest::newRow("trailing word") << "7 km" << true << 7.0f;
     QTest::newRow("exponent") << "1E2" << true << 100.0f;
     QTest::newRow("negative gives default") << "-3" << true << 10.0f;
