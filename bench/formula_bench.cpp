@@ -1,0 +1,256 @@
+// Speed of the formula engine: CalcF against muparser and against the same
+// formula written inline in C++, at 10,000 points of x in [-5, 5], one
+// evaluation per point; and SetF on a formula of 150 characters.
+// After the runs a summary gives ns per evaluation and the ratios
+// CalcF/native and CalcF/muparser per formula and as geometric means.
+// On a busy machine run it with --benchmark_repetitions=5 (or more): the
+// summary then takes the fastest repetition of each benchmark.
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formula/F_mdl.h"
+
+namespace {
+
+constexpr int kPoints = 10000;
+constexpr double kFrom = -5.0;
+constexpr double kTo = 5.0;
+
+const std::vector<double>& Points() {
+  static const std::vector<double> points = [] {
+    std::vector<double> xs(kPoints);
+    for (int i = 0; i < kPoints; ++i) xs[i] = kFrom + (kTo - kFrom) * i / (kPoints - 1);
+    return xs;
+  }();
+  return points;
+}
+
+// The benchmark formulas: name, this program's text, muparser's text.
+struct Formula {
+  const char* name;
+  const char* text;
+  const char* muparser;
+};
+
+constexpr Formula kFormulas[] = {
+    {"x", "x", "x"},
+    {"2*x+1", "2*x+1", "2*x+1"},
+    {"x^2", "x^2", "x^2"},
+    {"4*cos(2*x)", "4*cos(2*x)", "4*cos(2*x)"},
+    {"sin(x)^2+cos(x)^2", "sin(x)^2+cos(x)^2", "sin(x)^2+cos(x)^2"},
+    {"3*x^2+2*x+1", "3*x^2+2*x+1", "3*x^2+2*x+1"},
+    {"1/(x+1)^2", "1/(x+1)^2", "1/(x+1)^2"},
+    {"ln(abs(x)+1)/ln(2)", "ln(abs(x)+1)/ln(2)", "ln(abs(x)+1)/ln(2)"},
+    {"sqr(abs(x))*sin(3*x)-cos(x)/2", "sqr(abs(x))*sin(3*x)-cos(x)/2",
+     "sqrt(abs(x))*sin(3*x)-cos(x)/2"},
+    {"x*x*x-2*x*x+x-5", "x*x*x-2*x*x+x-5", "x*x*x-2*x*x+x-5"},
+    {"arctg(x)+htg(x)", "arctg(x)+htg(x)", "atan(x)+tanh(x)"},
+    {"exp(x)+abs(x)^exp(2)", "exp(x)+abs(x)^exp(2)", "exp(x)+abs(x)^exp(2)"},
+};
+
+// The same formulas as a C++ programmer would write them, inlined into the
+// loop by the template below.
+template <int I>
+double Native(double x);
+template <> double Native<0>(double x) { return x; }
+template <> double Native<1>(double x) { return 2 * x + 1; }
+template <> double Native<2>(double x) { return std::pow(x, 2); }
+template <> double Native<3>(double x) { return 4 * std::cos(2 * x); }
+template <> double Native<4>(double x) { return std::pow(std::sin(x), 2) + std::pow(std::cos(x), 2); }
+template <> double Native<5>(double x) { return 3 * std::pow(x, 2) + 2 * x + 1; }
+template <> double Native<6>(double x) { return 1 / std::pow(x + 1, 2); }
+template <> double Native<7>(double x) { return std::log(std::fabs(x) + 1) / std::log(2.0); }
+template <> double Native<8>(double x) {
+  return std::sqrt(std::fabs(x)) * std::sin(3 * x) - std::cos(x) / 2;
+}
+template <> double Native<9>(double x) { return x * x * x - 2 * x * x + x - 5; }
+template <> double Native<10>(double x) { return std::atan(x) + std::tanh(x); }
+template <> double Native<11>(double x) { return std::exp(x) + std::pow(std::fabs(x), std::exp(2.0)); }
+
+constexpr int kFormulaCount = static_cast<int>(std::size(kFormulas));
+
+template <int I>
+void BM_Native(benchmark::State& state) {
+  const std::vector<double>& xs = Points();
+  for (auto _ : state) {
+    for (const double x : xs) {
+      double y = Native<I>(x);
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+// The same compiled formula called through a function pointer that the
+// compiler cannot see through: the cost of the call alone.
+template <int I>
+void BM_Pointer(benchmark::State& state) {
+  double (*volatile chosen)(double) = &Native<I>;
+  double (*const call)(double) = chosen;
+  const std::vector<double>& xs = Points();
+  for (auto _ : state) {
+    for (const double x : xs) {
+      double y = call(x);
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_CalcF(benchmark::State& state, const char* text) {
+  F_mdl::InitF(0);
+  F_mdl::SetF(0, text);
+  if (F_mdl::GetFErr(0)) {
+    state.SkipWithError("the formula does not translate");
+    return;
+  }
+  const std::vector<double>& xs = Points();
+  for (auto _ : state) {
+    for (const double x : xs) {
+      double y = 0.0;
+      bool ok = F_mdl::CalcF(0, x, y);
+      benchmark::DoNotOptimize(ok);
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_Muparser(benchmark::State& state, const char* text) {
+  mu::Parser parser;
+  double x = 0.0;
+  try {
+    parser.DefineVar("x", &x);
+    parser.SetExpr(text);
+    parser.Eval();
+  } catch (const mu::Parser::exception_type& e) {
+    state.SkipWithError(e.GetMsg().c_str());
+    return;
+  }
+  const std::vector<double>& xs = Points();
+  for (auto _ : state) {
+    for (const double point : xs) {
+      x = point;
+      double y = parser.Eval();
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+// 150 characters: powers, products, functions and brackets.
+constexpr char kLongFormula[] =
+    "3*x^2+2*sin(x)*cos(2*x)-ln(abs(x)+1)/lg(10)+sqr(x^2+1)*exp(-x)-arctg(x/2)+"
+    "htg(x)/(1+x^2)+5.25*abs(x-1)^0.5-hcos(x/3)+(x+1)*(x-1)*(x+2)-tg(x/5)+x^3-x/7";
+static_assert(sizeof(kLongFormula) - 1 == 150);
+
+void BM_SetF(benchmark::State& state) {
+  F_mdl::InitF(0);
+  for (auto _ : state) {
+    F_mdl::SetF(0, kLongFormula);
+    benchmark::DoNotOptimize(F_mdl::GetFErr(0));
+  }
+  if (F_mdl::GetFErr(0)) state.SkipWithError("the long formula does not translate");
+}
+
+template <int... I>
+void RegisterNative(std::integer_sequence<int, I...>) {
+  (benchmark::RegisterBenchmark((std::string("native/") + kFormulas[I].name).c_str(),
+                                &BM_Native<I>),
+   ...);
+  (benchmark::RegisterBenchmark((std::string("pointer/") + kFormulas[I].name).c_str(),
+                                &BM_Pointer<I>),
+   ...);
+}
+
+void RegisterAll() {
+  for (const Formula& f : kFormulas) {
+    benchmark::RegisterBenchmark((std::string("CalcF/") + f.name).c_str(), BM_CalcF, f.text);
+    benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), BM_Muparser,
+                                 f.muparser);
+  }
+  RegisterNative(std::make_integer_sequence<int, kFormulaCount>{});
+  benchmark::RegisterBenchmark("SetF/150 characters", BM_SetF);
+}
+
+// Shows the usual console output and keeps the CPU time per item of each
+// benchmark: the fastest repetition (the one least disturbed by the rest of
+// the machine), or the median when only aggregates are reported.
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      const double ns = run.GetAdjustedCPUTime() /
+                        benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+      const std::string name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Iteration) {
+        const auto found = fastest_.find(name);
+        if (found == fastest_.end() || ns < found->second) fastest_[name] = ns;
+      } else if (run.aggregate_name == "median") {
+        median_[name] = ns;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // ns per evaluation of one benchmark, or a negative number when it did not run.
+  double NsPerEvaluation(const std::string& name) const {
+    if (const auto found = fastest_.find(name); found != fastest_.end()) {
+      return found->second / kPoints;
+    }
+    if (const auto found = median_.find(name); found != median_.end()) {
+      return found->second / kPoints;
+    }
+    return -1.0;
+  }
+
+ private:
+  std::map<std::string, double> fastest_;
+  std::map<std::string, double> median_;
+};
+
+void PrintSummary(const CollectingReporter& reporter) {
+  std::printf("\n%-30s %8s %8s %8s %8s | %12s %14s | %14s %15s\n", "ns per evaluation",
+              "native", "pointer", "CalcF", "muparser", "CalcF/native", "CalcF/muparser",
+              "pointer/native", "muparser/native");
+  // Sums of logarithms of the four ratios, for the geometric means.
+  double logs[4] = {0.0, 0.0, 0.0, 0.0};
+  int counted = 0;
+  for (const Formula& f : kFormulas) {
+    const double native = reporter.NsPerEvaluation(std::string("native/") + f.name);
+    const double pointer = reporter.NsPerEvaluation(std::string("pointer/") + f.name);
+    const double calc = reporter.NsPerEvaluation(std::string("CalcF/") + f.name);
+    const double mu = reporter.NsPerEvaluation(std::string("muparser/") + f.name);
+    if (native <= 0.0 || pointer <= 0.0 || calc <= 0.0 || mu <= 0.0) continue;
+    const double ratios[4] = {calc / native, calc / mu, pointer / native, mu / native};
+    std::printf("%-30s %8.2f %8.2f %8.2f %8.2f | %12.2f %14.2f | %14.2f %15.2f\n", f.name, native,
+                pointer, calc, mu, ratios[0], ratios[1], ratios[2], ratios[3]);
+    for (int i = 0; i < 4; ++i) logs[i] += std::log(ratios[i]);
+    ++counted;
+  }
+  if (counted == 0) return;
+  double means[4];
+  for (int i = 0; i < 4; ++i) means[i] = std::exp(logs[i] / counted);
+  std::printf("%-30s %8s %8s %8s %8s | %12.2f %14.2f | %14.2f %15.2f   (%d formulas)\n",
+              "geometric mean", "", "", "", "", means[0], means[1], means[2], means[3], counted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintSummary(reporter);
+  return 0;
+}
