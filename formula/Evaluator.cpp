@@ -26,9 +26,13 @@ std::vector<Program> gPrograms;
 // outside the table gets a list that fails at once, so CalcF neither reads
 // the table nor needs its size.
 constexpr std::size_t kBeyondSlots = kMaxSlot + 1;
-constinit std::array<const Instr*, kBeyondSlots + 1> gEntries = [] {
-  std::array<const Instr*, kBeyondSlots + 1> entries{};
-  entries.fill(&kFailingInstruction);
+struct Entry {
+  Handler run;  // the first instruction's handler, ready for the jump
+  const Instr* first;
+};
+constinit std::array<Entry, kBeyondSlots + 1> gEntries = [] {
+  std::array<Entry, kBeyondSlots + 1> entries{};
+  entries.fill(Entry{kFailingInstruction.run, &kFailingInstruction});
   return entries;
 }();
 
@@ -83,7 +87,8 @@ bool WalkF(std::int32_t slot, double x, double& y) {
       ++m.FDepth;
       m.FLevel[m.FDepth] = 0.0;
     } else if (v <= kLastVariableCode) {
-      if (!ApplyToLevel(m.FLevel[m.FDepth], static_cast<std::uint8_t>(v - kVariableBase), x)) return false;
+      if (!ApplyToLevel(m.FLevel[m.FDepth], static_cast<std::uint8_t>(v - kVariableBase), x))
+        return false;
     } else {
       if (m.FDepth == 0) return false;
       --m.FDepth;
@@ -113,7 +118,8 @@ void RebuildProgram(std::int32_t slot) {
     gPrograms[index] = BuildProgram(*s, index);
   }
   for (std::size_t i = 0; i < kBeyondSlots; ++i) {
-    gEntries[i] = i < gPrograms.size() ? gPrograms[i].code.data() : &kFailingInstruction;
+    const Instr* first = i < gPrograms.size() ? gPrograms[i].code.data() : &kFailingInstruction;
+    gEntries[i] = Entry{first->run, first};
   }
 }
 
@@ -127,8 +133,8 @@ bool CalcF(std::int32_t slot, double x, double& y) {
   // A choice rather than a jump: the slot number is data.
   const auto number = static_cast<std::uint32_t>(slot);
   const std::size_t index = number < kBeyondSlots ? number : kBeyondSlots;
-  const Instr* first = gEntries[index];
-  return first->run(first, x, 0.0, y, gState.FLevel.data());
+  const Entry& entry = gEntries[index];
+  return entry.run(entry.first, x, 0.0, y, gState.FLevel.data());
 }
 
 }  // namespace F_mdl

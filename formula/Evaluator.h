@@ -24,11 +24,11 @@ struct EvaluatorState {
 EvaluatorState& Evaluator();
 
 // Operation codes shared by the translator and the evaluator.
-inline constexpr std::uint8_t kLastConstantCode = 34;      // 1-34: a constant with operation v
-inline constexpr std::uint8_t kOpenCode = 35;              // opening bracket
-inline constexpr std::uint8_t kVariableBase = 35;          // 36-69: x with operation v - 35
+inline constexpr std::uint8_t kLastConstantCode = 34;  // 1-34: a constant with operation v
+inline constexpr std::uint8_t kOpenCode = 35;          // opening bracket
+inline constexpr std::uint8_t kVariableBase = 35;      // 36-69: x with operation v - 35
 inline constexpr std::uint8_t kLastVariableCode = 69;
-inline constexpr std::uint8_t kCloseBase = 69;             // 70-103: closing, operation v - 69
+inline constexpr std::uint8_t kCloseBase = 69;  // 70-103: closing, operation v - 69
 inline constexpr std::uint8_t kLastCloseCode = 103;
 inline constexpr std::uint8_t kPowerCode = 5;
 

@@ -13,13 +13,17 @@ struct FunctionStep {
   }
 };
 
-// acc op F(left); the function's value may carry a failure, so a division
-// by it is checked.
-template <std::uint8_t Op, std::uint8_t F, Src L>
+// acc op F(left), or acc op F(left)^2; the function's value may carry a
+// failure, so a division by it is checked.
+template <std::uint8_t Op, std::uint8_t F, Src L, bool Squared>
 struct BinaryFunctionStep {
   static double Apply(const Instr& in, double acc, double x, const double* spill) {
     const double w = library::kFunctions[F - kFirstFunctionCode](Read<L>(in, acc, x, spill));
-    return Combine<Op, true>(acc, w);
+    if constexpr (Squared) {
+      return Combine<Op, true>(acc, Square(w));
+    } else {
+      return Combine<Op, true>(acc, w);
+    }
   }
 };
 
@@ -48,9 +52,11 @@ Handler FunctionHandler(const Step& step, bool last) {
 
 Handler BinaryFunctionHandler(const Step& step, bool last) {
   if (step.left != Src::kX0) return nullptr;
+  const bool squared = step.kind == StepKind::kBinaryFunctionSquare;
   return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
     return WithFunction(step.code2, [&]<std::uint8_t F>() {
-      return Pick<BinaryFunctionStep<Op, F, Src::kX0>, Post::kNone, false>(last);
+      if (squared) return Pick<BinaryFunctionStep<Op, F, Src::kX0, true>, Post::kNone, false>(last);
+      return Pick<BinaryFunctionStep<Op, F, Src::kX0, false>, Post::kNone, false>(last);
     });
   });
 }

@@ -112,7 +112,9 @@ inline double ArcCos(double v) {
 
 inline double ArcTg(double v) { return IsFinite(v) ? std::atan(v) : kNoValue; }
 
-inline double ArcSec(double v) { return detail::kHalfPi - detail::ArcTanOf(detail::SecantQuotient(v)); }
+inline double ArcSec(double v) {
+  return detail::kHalfPi - detail::ArcTanOf(detail::SecantQuotient(v));
+}
 
 inline double ArcCsc(double v) { return detail::ArcTanOf(detail::SecantQuotient(v)); }
 
@@ -172,7 +174,9 @@ inline double hArcSec(double v) { return std::log((std::sqrt(1.0 - v * v) + 1.0)
 
 // For a negative v near 0, v*v + 1 rounds to 1, the numerator cancels to 0
 // and the logarithm fails.
-inline double hArcCsc(double v) { return std::log((detail::Sgn(v) * std::sqrt(v * v + 1.0) + 1.0) / v); }
+inline double hArcCsc(double v) {
+  return std::log((detail::Sgn(v) * std::sqrt(v * v + 1.0) + 1.0) / v);
+}
 
 inline double hArcCTg(double v) { return std::log((v + 1.0) / (v - 1.0)) / 2.0; }
 
@@ -190,10 +194,9 @@ inline double Sqr(double v) { return std::sqrt(v); }  // NaN below 0, -0 at -0
 // The functions by operation code; entry i holds code kFirstFunctionCode + i.
 using Function = double (*)(double);
 inline constexpr Function kFunctions[kFunctionCount] = {
-    &Sin,    &Cos,     &Tg,      &Sec,     &Csc,     &CTg,     &ArcSin,  &ArcCos,
-    &ArcTg,  &ArcSec,  &ArcCsc,  &ArcCTg,  &hSin,    &hCos,    &hTg,     &hSec,
-    &hCsc,   &hCTg,    &hArcSin, &hArcCos, &hArcTg,  &hArcSec, &hArcCsc, &hArcCTg,
-    &Abs,    &Ln,      &Lg,      &Exp,     &Sqr,
+    &Sin,    &Cos,     &Tg,      &Sec,     &Csc, &CTg,  &ArcSin, &ArcCos, &ArcTg,   &ArcSec,
+    &ArcCsc, &ArcCTg,  &hSin,    &hCos,    &hTg, &hSec, &hCsc,   &hCTg,   &hArcSin, &hArcCos,
+    &hArcTg, &hArcSec, &hArcCsc, &hArcCTg, &Abs, &Ln,   &Lg,     &Exp,    &Sqr,
 };
 
 }  // namespace library

@@ -194,10 +194,10 @@ constexpr std::size_t kPostCount = static_cast<std::size_t>(Post::kSquare) + 1;
 template <class Visit, std::size_t... I>
 Handler WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
   Handler found = nullptr;
-  static_cast<void>(
-      ((p == static_cast<Post>(I) ? (found = visit.template operator()<static_cast<Post>(I)>(), true)
-                                  : false) ||
-       ...));
+  static_cast<void>(((p == static_cast<Post>(I)
+                          ? (found = visit.template operator()<static_cast<Post>(I)>(), true)
+                          : false) ||
+                     ...));
   return found;
 }
 
@@ -211,7 +211,8 @@ Handler WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>
   Handler found = nullptr;
   static_cast<void>(
       ((static_cast<std::size_t>(code) == kFirstFunctionCode + I
-            ? (found = visit.template operator()<static_cast<std::uint8_t>(kFirstFunctionCode + I)>(),
+            ? (found =
+                   visit.template operator()<static_cast<std::uint8_t>(kFirstFunctionCode + I)>(),
                true)
             : false) ||
        ...));
@@ -251,11 +252,17 @@ constexpr bool PairTakesPost(Post p) {
          p == Post::kDivK;
 }
 
+// The squared bracket of a constant and x takes the constant post-steps.
+constexpr bool PairSquareTakesPost(Post p) {
+  return PairTakesPost(p) || p == Post::kSubFromK || p == Post::kDivIntoK;
+}
+
 // The handlers of the step families, in the handler files.
 Handler BinaryHandler(const Step& step, bool last);
 Handler PairHandler(const Step& step, bool last);
 Handler FunctionHandler(const Step& step, bool last);
 Handler BinaryFunctionHandler(const Step& step, bool last);
 Handler PowerHandler(const Step& step, bool last);
+Handler PairSquareHandler(const Step& step, bool last);
 
 }  // namespace F_mdl::steps

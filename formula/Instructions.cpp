@@ -51,6 +51,8 @@ bool AcceptsPost(const Step& step, Post post) {
     case StepKind::kPlannedPower:
       return step.plan.kind == ExponentPlan::Kind::kSquare && post != Post::kSquare &&
              IsArgument(step.left);
+    case StepKind::kPairSquare:
+      return PairSquareTakesPost(post);
     default:
       return false;
   }
@@ -65,6 +67,8 @@ bool AcceptsStoreFirst(const Step& step) {
     case StepKind::kFunction:
     case StepKind::kPlannedPower:
       return step.left == Src::kX || step.left == Src::kX0;
+    case StepKind::kPairSquare:
+      return true;
     default:
       return false;
   }
@@ -89,7 +93,10 @@ Handler HandlerFor(const Step& step, bool last) {
     case StepKind::kFunction:
       return FunctionHandler(step, last);
     case StepKind::kBinaryFunction:
+    case StepKind::kBinaryFunctionSquare:
       return BinaryFunctionHandler(step, last);
+    case StepKind::kPairSquare:
+      return PairSquareHandler(step, last);
     case StepKind::kPlannedPower:
       return PowerHandler(step, last);
     case StepKind::kStore:

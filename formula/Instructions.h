@@ -61,16 +61,18 @@ enum class Post : std::uint8_t {
 };
 
 enum class StepKind : std::uint8_t {
-  kLoad,            // acc := left
-  kBinary,          // acc := left (code 1-5) right
-  kPlannedPower,    // acc := left ^ k, with the exponent planned in advance
-  kFunction,        // acc := function code (left)
-  kBinaryPair,      // acc := acc (code) (left (code2) right)
-  kBinaryFunction,  // acc := acc (code) function code2 (left)
-  kStore,           // spill[index] := acc
-  kCheck,           // fail now unless acc is finite (a discarded value)
-  kFail,            // the code fails whatever x is
-  kWalk,            // the byte-by-byte walk of slot index
+  kLoad,                  // acc := left
+  kBinary,                // acc := left (code 1-5) right
+  kPlannedPower,          // acc := left ^ k, with the exponent planned in advance
+  kFunction,              // acc := function code (left)
+  kBinaryPair,            // acc := acc (code) (left (code2) right)
+  kBinaryFunction,        // acc := acc (code) function code2 (left)
+  kBinaryFunctionSquare,  // acc := acc (code) (function code2 (left))^2
+  kPairSquare,            // acc := (left (code) right)^2
+  kStore,                 // spill[index] := acc
+  kCheck,                 // fail now unless acc is finite (a discarded value)
+  kFail,                  // the code fails whatever x is
+  kWalk,                  // the byte-by-byte walk of slot index
 };
 
 // One instruction before its handler is chosen.
@@ -105,15 +107,12 @@ inline constexpr Instr kFailingInstruction{&ExecFail, 0.0, 0.0, 0};
 // that the compiler never produces.
 Handler HandlerFor(const Step& step, bool last);
 
-// A runnable list; never empty. steps keeps what each instruction stands
-// for, to describe the list in messages.
+// A runnable list, never empty: run code.front() with the address of code
+// and the spill area. steps keeps what each instruction stands for, to
+// describe the list in messages.
 struct Program {
   std::vector<Instr> code;
   std::vector<Step> steps;
-
-  bool Run(double x, double* spill, double& y) const {
-    return code.front().run(code.data(), x, 0.0, y, spill);
-  }
 };
 
 // One phrase per instruction, such as "x0 * x, then * x", "sin(x0)",

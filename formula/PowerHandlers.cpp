@@ -25,7 +25,7 @@ template <Src L, Post P, bool StoreFirst, bool Last>
 [[gnu::noinline]] bool ExecSquareByPow(const Instr* ip, double x, double acc, double& y,
                                        double* spill) {
   if constexpr (StoreFirst) spill[ip->index] = acc;
-  const double value = SquareByPow(SquareBase<L>(*ip, acc, x, spill));
+  const double value = SquareByPow(SquareBase<L>(*ip, acc, x, spill));  // the library's pow
   return Continue<Last>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
 }
 
@@ -37,7 +37,7 @@ bool ExecSquare(const Instr* ip, double x, double acc, double& y, double* spill)
   }
   if constexpr (StoreFirst) spill[ip->index] = acc;
   if constexpr (Last && P == Post::kNone) {
-    // A safe base lies below 2^32, so its square is finite.
+    // A safe base lies below 2^511, so its square is finite.
     y = b * b;
     return true;
   } else {
@@ -45,28 +45,41 @@ bool ExecSquare(const Instr* ip, double x, double acc, double& y, double* spill)
   }
 }
 
+// (left op right)^2 for a bracket of a constant and x: the bracket, then
+// the square as above.
+template <std::uint8_t Op, Src L, Src R>
+double PairBase(const Instr& in, double x) {
+  return Combine<Op, IsComputed(R)>(Read<L>(in, 0.0, x, nullptr), Read<R>(in, 0.0, x, nullptr));
+}
+
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, bool Last>
+[[gnu::noinline]] bool ExecPairSquareByPow(const Instr* ip, double x, double acc, double& y,
+                                           double* spill) {
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  const double value = SquareByPow(PairBase<Op, L, R>(*ip, x));
+  return Continue<Last>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+}
+
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, bool Last>
+bool ExecPairSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
+  const double b = PairBase<Op, L, R>(*ip, x);
+  if (!square_detail::SquareIsSafe(b)) {
+    return ExecPairSquareByPow<Op, L, R, P, StoreFirst, Last>(ip, x, acc, y, spill);
+  }
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  return Continue<Last>(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
+}
+
 template <Src L, Post P, bool StoreFirst>
 Handler PickSquare(bool last) {
   return last ? &ExecSquare<L, P, StoreFirst, true> : &ExecSquare<L, P, StoreFirst, false>;
 }
 
-// left ^ k for an integral or fractional exponent. Sign: +1 or -1 for an
-// admitted negative base, 0 when the gate refuses it.
+// left ^ k for an integral or fractional exponent.
 template <Src L, PlanKind Kind, int Sign>
 struct PlannedPowerStep {
   static double Apply(const Instr& in, double acc, double x, const double* spill) {
-    const double b = Read<L>(in, acc, x, spill);
-    if (!IsFinite(b)) return kNoValue;
-    if constexpr (Kind == PlanKind::kIntegral) {
-      return std::pow(b, in.k);
-    } else {
-      if (b >= 0.0) return std::pow(b, in.k);
-      if constexpr (Sign == 0) {
-        return kNoValue;
-      } else {
-        return static_cast<double>(Sign) * std::pow(-b, in.k);
-      }
-    }
+    return PlannedPower<Kind, Sign>(Read<L>(in, acc, x, spill), in.k);
   }
 };
 
@@ -97,10 +110,35 @@ Handler PowerHandler(const Step& step, bool last) {
     });
   }
   return WithSource(step.left, [&]<Src L>() -> Handler {
-    if (step.plan.kind == PlanKind::kIntegral) return PickPlanned<L, PlanKind::kIntegral, 0>(step, last);
+    if (step.plan.kind == PlanKind::kIntegral)
+      return PickPlanned<L, PlanKind::kIntegral, 0>(step, last);
     if (!step.plan.admitted) return PickPlanned<L, PlanKind::kFractional, 0>(step, last);
     if (step.plan.sign > 0.0) return PickPlanned<L, PlanKind::kFractional, 1>(step, last);
     return PickPlanned<L, PlanKind::kFractional, -1>(step, last);
+  });
+}
+
+Handler PairSquareHandler(const Step& step, bool last) {
+  const bool xPlusK = step.left == Src::kX0 && step.right == Src::kConst;
+  const bool kTimesX = step.left == Src::kConst && step.right == Src::kX;
+  if (!xPlusK && !kTimesX) return nullptr;
+  return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
+    return WithPost(step.post, [&]<Post P>() -> Handler {
+      if constexpr (!PairSquareTakesPost(P)) {
+        return nullptr;
+      } else {
+        auto pick = [&]<Src L, Src R>() -> Handler {
+          if (step.storeFirst) {
+            return last ? &ExecPairSquare<Op, L, R, P, true, true>
+                        : &ExecPairSquare<Op, L, R, P, true, false>;
+          }
+          return last ? &ExecPairSquare<Op, L, R, P, false, true>
+                      : &ExecPairSquare<Op, L, R, P, false, false>;
+        };
+        if (xPlusK) return pick.template operator()<Src::kX0, Src::kConst>();
+        return pick.template operator()<Src::kConst, Src::kX>();
+      }
+    });
   });
 }
 

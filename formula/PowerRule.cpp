@@ -92,15 +92,15 @@ Place PlaceOf(std::int64_t p, std::int64_t q, const RoundingInterval& in) {
 
 // The largest k >= 1 (k <= limit) for which (a + k*c)/(b + k*d) still lies
 // on the given side; the estimate from the bounds is corrected by exact tests.
-std::int64_t LargestStep(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d,
-                         Place side, const RoundingInterval& in, std::int64_t limit) {
+std::int64_t LargestStep(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, Place side,
+                         const RoundingInterval& in, std::int64_t limit) {
   const double edge = side == Place::kBelow ? in.lo : in.hi;
   const double gain = static_cast<double>(c) - edge * static_cast<double>(d);
   const double room = edge * static_cast<double>(b) - static_cast<double>(a);
   double estimate = gain != 0.0 ? room / gain : 1.0;
   if (!(estimate >= 1.0)) estimate = 1.0;
-  std::int64_t k = estimate >= static_cast<double>(limit) ? limit
-                                                           : static_cast<std::int64_t>(estimate);
+  std::int64_t k =
+      estimate >= static_cast<double>(limit) ? limit : static_cast<std::int64_t>(estimate);
   while (k > 1 && PlaceOf(a + k * c, b + k * d, in) != side) --k;
   while (k < limit && PlaceOf(a + (k + 1) * c, b + (k + 1) * d, in) == side) ++k;
   return k;
@@ -164,6 +164,7 @@ double NegativeBaseSign(float e) {
 
 double PowerRule(double b, double e) {
   if (!IsFinite(b) || !IsFinite(e)) return kNoValue;
+  if (e == 2.0) return Square(b);
   if (b >= 0.0 || std::floor(e) >= e) return std::pow(b, e);
   // A non-integral double lies below 2^52, well inside the single range.
   const auto single = static_cast<float>(e);
@@ -173,8 +174,8 @@ double PowerRule(double b, double e) {
 
 namespace {
 
-// Read through a volatile so that the compiler cannot fold pow(b, 2) into
-// b*b, which is exactly the substitution that is not always bit-identical.
+// Read through a volatile so that the compiler keeps the library's pow for
+// the bases whose square has no double value.
 const volatile double kTwo = 2.0;
 
 }  // namespace
@@ -197,15 +198,16 @@ ExponentPlan PlanExponent(double e) {
 }
 
 double PowerByPlan(double b, double e, const ExponentPlan& plan) {
+  using Kind = ExponentPlan::Kind;
   switch (plan.kind) {
-    case ExponentPlan::Kind::kSquare:
+    case Kind::kSquare:
       return Square(b);  // a non-finite b stays non-finite
-    case ExponentPlan::Kind::kIntegral:
-      return IsFinite(b) ? std::pow(b, e) : kNoValue;
-    case ExponentPlan::Kind::kFractional:
-      if (!IsFinite(b)) return kNoValue;
-      if (b >= 0.0) return std::pow(b, e);
-      return plan.admitted ? plan.sign * std::pow(-b, e) : kNoValue;
+    case Kind::kIntegral:
+      return PlannedPower<Kind::kIntegral, 0>(b, e);
+    case Kind::kFractional:
+      if (!plan.admitted) return PlannedPower<Kind::kFractional, 0>(b, e);
+      if (plan.sign > 0.0) return PlannedPower<Kind::kFractional, 1>(b, e);
+      return PlannedPower<Kind::kFractional, -1>(b, e);
   }
   return kNoValue;
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "formula/FunctionLibrary.h"
+
 namespace F_mdl {
 
 // The gate for a negative base, in single precision: true when the exponent
@@ -33,51 +35,22 @@ double SquareByPow(double b);
 
 namespace square_detail {
 
-// glibc documents pow's accuracy in parts: exp errs by at most 0.5 + 1.11/128
-// ulp plus 1.555 * 2^-66 of polynomial error, that is by less than 0.0089
-// ulp before its one final rounding, and the logarithm feeding it is off by
-// at most 1.5 * 2^-68 relative, which becomes |y*log(x)| * 1.5 * 2^-15 ulp.
-// So for y = 2 pow's result before rounding lies within
-//   0.00912 ulp of the exact square for 2^-4 <= |b| < 2^4 (|2*log(b)| < 5.6),
-//   0.0110 ulp of it for 2^-32 <= |b| < 2^32 (|2*log(b)| < 44.4),
-// and when the exact square is farther than that from a midpoint between
-// two doubles, pow rounds it to the nearest double, which is b*b. The
-// margins below lie above these bounds. (Measured on glibc 2.36, pow and
-// b*b differ only within 0.008 ulp of a midpoint.)
-inline constexpr std::uint64_t kLowestExponent = 1023 - 32;  // |b| >= 2^-32
-inline constexpr std::uint64_t kExponentSpan = 63;           // |b| < 2^32
-inline constexpr std::uint64_t kNearLowestExponent = 1023 - 4;  // |b| >= 2^-4
-inline constexpr std::uint64_t kNearExponentSpan = 7;           // |b| < 2^4
-// 0.013 and 0.0095 of an ulp, in units of 2^-64 ulp.
-inline constexpr std::uint64_t kMidpointMargin = 239807672958224160u;
-inline constexpr std::uint64_t kNearMidpointMargin = 175244068700240736u;
-inline constexpr std::uint64_t kHalfUlp = std::uint64_t{1} << 63;
-inline constexpr std::uint64_t kMantissaMask = 0x000FFFFFFFFFFFFFu;
-inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
-inline constexpr int kMantissaBits = 52;
-// Mantissas from here on square to 2^105 or more (ceil(2^52.5)).
-inline constexpr std::uint64_t kLongSquare = 6369051672525773u;
+// Bases whose square stays within the double range: |b| < 2^511.
+inline constexpr std::uint64_t kLargestSquaredExponent = 1023 + 510;
 
-// True when b*b is certainly what pow(b, 2) returns. With m the 53-bit
-// mantissa of b, m*m has 105 or 106 bits and b*b keeps the top 53; the bits
-// it drops, read as a fraction of the last kept bit, say how far the exact
-// square lies from the midpoint.
+// True when b*b is finite. The IEEE product is the correctly rounded square,
+// while the library's pow(b, 2) may miss by one ulp near a rounding midpoint;
+// so squares are taken as products, and pow serves only the overflowing and
+// undefined bases, where both agree anyway.
 inline bool SquareIsSafe(double b) {
   const auto bits = std::bit_cast<std::uint64_t>(b);
-  const std::uint64_t exponent = (bits >> kMantissaBits) & 0x7FF;
-  if (exponent - kLowestExponent > kExponentSpan) return false;
-  const std::uint64_t m = (bits & kMantissaMask) | kHiddenBit;
-  // Only the low 64 bits of m*m are needed; they wrap harmlessly.
-  const int dropped = m >= kLongSquare ? kMantissaBits + 1 : kMantissaBits;
-  const std::uint64_t fraction = (m * m) << (64 - dropped);
-  const std::uint64_t margin =
-      exponent - kNearLowestExponent <= kNearExponentSpan ? kNearMidpointMargin : kMidpointMargin;
-  return fraction - (kHalfUlp - margin) > 2 * margin;
+  const std::uint64_t exponent = (bits >> 52) & 0x7FF;
+  return exponent <= kLargestSquaredExponent;
 }
 
 }  // namespace square_detail
 
-// pow(b, 2), bit for bit as the math library computes it.
+// b squared, correctly rounded; a non-finite value when the square overflows.
 inline double Square(double b) {
   const double r = b * b;
   if (square_detail::SquareIsSafe(b)) return r;
@@ -97,6 +70,23 @@ struct ExponentPlan {
   double sign = -1.0;     // kFractional and admitted: NegativeBaseSign(e)
 };
 ExponentPlan PlanExponent(double e);
+
+// PowerRule(b, e) for an integral or fractional e planned in advance. Sign:
+// the plan's sign for an admitted negative base, 0 when the gate refuses it.
+template <ExponentPlan::Kind Kind, int Sign>
+double PlannedPower(double b, double e) {
+  if (!IsFinite(b)) return kNoValue;
+  if constexpr (Kind == ExponentPlan::Kind::kIntegral) {
+    return std::pow(b, e);
+  } else {
+    if (b >= 0.0) return std::pow(b, e);
+    if constexpr (Sign == 0) {
+      return kNoValue;
+    } else {
+      return static_cast<double>(Sign) * std::pow(-b, e);
+    }
+  }
+}
 
 // PowerRule(b, e) for a finite e planned by PlanExponent(e).
 double PowerByPlan(double b, double e, const ExponentPlan& plan);

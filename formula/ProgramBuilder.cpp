@@ -299,12 +299,41 @@ class Emitter {
       Emit(StepKind::kBinaryPair, op, SourceOf(p), SourceOf(q), ConstantOf(p, q)).code2 = b.code;
       return true;
     }
-    if (b.kind == NodeKind::kFunction && tree_.at(b.left).kind == NodeKind::kX0) {
+    if (IsFunctionOfX0(b)) {
       Value(a);
       Emit(StepKind::kBinaryFunction, op, Src::kX0, Src::kAcc, 0.0).code2 = b.code;
       return true;
     }
+    // acc op F(0 + x)^2, as in sin(x)^2 + cos(x)^2.
+    if (b.kind == NodeKind::kPower && IsFunctionOfX0(tree_.at(b.left)) && IsSquare(b.right)) {
+      Value(a);
+      Emit(StepKind::kBinaryFunctionSquare, op, Src::kX0, Src::kAcc, 0.0).code2 =
+          tree_.at(b.left).code;
+      return true;
+    }
     return false;
+  }
+
+  bool IsFunctionOfX0(const Node& n) const {
+    return n.kind == NodeKind::kFunction && tree_.at(n.left).kind == NodeKind::kX0;
+  }
+
+  bool IsSquare(std::int32_t exponent) const {
+    const Node& e = tree_.at(exponent);
+    return e.kind == NodeKind::kConst && PlanExponent(e.value).kind == ExponentPlan::Kind::kSquare;
+  }
+
+  // (p op q)^2 in one step, for a bracket of 0 + x and a constant or of a
+  // constant and x, as in (x+1)^2 or (2*x)^2.
+  bool SquaredPair(const Node& base) {
+    if (base.kind != NodeKind::kBinary) return false;
+    const Node& p = tree_.at(base.left);
+    const Node& q = tree_.at(base.right);
+    const bool xWithConstant = p.kind == NodeKind::kX0 && q.kind == NodeKind::kConst;
+    const bool constantWithX = p.kind == NodeKind::kConst && q.kind == NodeKind::kX;
+    if (!xWithConstant && !constantWithX) return false;
+    Emit(StepKind::kPairSquare, base.code, SourceOf(p), SourceOf(q), ConstantOf(p, q));
+    return true;
   }
 
   void Power(std::int32_t a, std::int32_t b) {
@@ -312,6 +341,7 @@ class Emitter {
     const Node& exponent = tree_.at(b);
     if (exponent.kind != NodeKind::kConst) return Binary(kPowerCode, a, b);
     const ExponentPlan plan = PlanExponent(exponent.value);
+    if (plan.kind == ExponentPlan::Kind::kSquare && SquaredPair(base)) return;
     Src from = Src::kAcc;
     if (IsPlain(base)) {
       from = SourceOf(base);

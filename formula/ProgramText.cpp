@@ -138,6 +138,24 @@ std::string StepText(const Step& step) {
       text += Operand(step.left, step);
       text += ")";
       break;
+    case StepKind::kBinaryFunctionSquare:
+      text += "acc ";
+      text += Operation(step.code);
+      text += " ";
+      text += Function(step.code2);
+      text += "(";
+      text += Operand(step.left, step);
+      text += ")^2";
+      break;
+    case StepKind::kPairSquare:
+      text += "(";
+      text += Operand(step.left, step);
+      text += " ";
+      text += Operation(step.code);
+      text += " ";
+      text += Operand(step.right, step);
+      text += ")^2";
+      break;
     case StepKind::kStore:
       text += "store ";
       text += std::to_string(step.index);

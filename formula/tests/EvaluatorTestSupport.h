@@ -87,9 +87,8 @@ inline void Load(std::int32_t slot, const std::vector<std::uint8_t>& codes,
 inline Outcome CalcChecked(std::int32_t slot, double x) {
   const Outcome fast = Calc(slot, x);
   const Outcome walk = Walk(slot, x);
-  EXPECT_TRUE(SameOutcome(fast, walk))
-      << "at x = " << Text(x) << " CalcF gives " << Text(fast) << ", the walk " << Text(walk)
-      << "; " << Explain(slot);
+  EXPECT_TRUE(SameOutcome(fast, walk)) << "at x = " << Text(x) << " CalcF gives " << Text(fast)
+                                       << ", the walk " << Text(walk) << "; " << Explain(slot);
   return fast;
 }
 

@@ -49,15 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedTraces, CodeTest,
     ::testing::Values(CodeCase{"TwoXPlusOneAtThree", {1, 38, 1}, {2, 1}, 3.0, true, 7.0},
                       CodeCase{"SinAtHalf", {35, 36, 75}, {}, 0.5, true, 0.479425538604203, 1e-15},
-                      CodeCase{"FourCosTwoXAtZero", {1, 35, 35, 1, 38, 76, 72}, {4, 2}, 0.0, true,
-                               4.0}),
+                      CodeCase{
+                          "FourCosTwoXAtZero", {1, 35, 35, 1, 38, 76, 72}, {4, 2}, 0.0, true, 4.0}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     ByteClasses, CodeTest,
     ::testing::Values(
-        CodeCase{"XAlone", {36}, {}, 2.5, true, 2.5},
-        CodeCase{"MinusX", {37}, {}, 2.5, true, -2.5},
+        CodeCase{"XAlone", {36}, {}, 2.5, true, 2.5}, CodeCase{"MinusX", {37}, {}, 2.5, true, -2.5},
         // Every level starts at 0, so -x is 0 - x, and x alone is 0 + x.
         CodeCase{"MinusXAtZeroIsPositiveZero", {37}, {}, 0.0, true, 0.0},
         CodeCase{"XAtMinusZeroIsPositiveZero", {36}, {}, -0.0, true, 0.0},
@@ -92,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"ReplacedByFunctionOfXFails", {36, 39, 35, 36, 76}, {}, 0.0, false},
         // 1 divided by an overflowed bracket would be 0, but the bracket failed.
         CodeCase{"DivisionByFailedBracket", {1, 35, 36, 38, 73}, {1}, 1e200, false},
-        CodeCase{"DivisionByFailedConstantBracket", {1, 35, 1, 3, 73}, {1, 1e200, 1e200}, 0.0,
-                 false},
+        CodeCase{
+            "DivisionByFailedConstantBracket", {1, 35, 1, 3, 73}, {1, 1e200, 1e200}, 0.0, false},
         CodeCase{"DivisionByFailedFunction", {1, 35, 35, 36, 102, 73}, {1}, 800.0, false},
         CodeCase{"FunctionOutsideItsDomain", {35, 36, 100}, {}, -1.0, false},
         CodeCase{"RefusedPower", {1, 5}, {-4, 0.5}, 0.0, false},
@@ -102,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NotFailures, CodeTest,
-    ::testing::Values(CodeCase{"UnderflowToZero", {1, 3}, {1e-200, 1e-200}, 0.0, true, 0.0},
-                      CodeCase{"UnderflowToSubnormal", {1, 4}, {1e-300, 1e10}, 0.0, true,
-                               1e-310, 1e-322},
-                      // A step whose result is finite passes, even with x infinite.
-                      CodeCase{"OneOverInfiniteX", {1, 39}, {1}, kInf, true, 0.0}),
+    ::testing::Values(
+        CodeCase{"UnderflowToZero", {1, 3}, {1e-200, 1e-200}, 0.0, true, 0.0},
+        CodeCase{"UnderflowToSubnormal", {1, 4}, {1e-300, 1e10}, 0.0, true, 1e-310, 1e-322},
+        // A step whose result is finite passes, even with x infinite.
+        CodeCase{"OneOverInfiniteX", {1, 39}, {1}, kInf, true, 0.0}),
     RowName{});
 
 class EvaluatorTest : public ::testing::Test {

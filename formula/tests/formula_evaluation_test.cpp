@@ -21,8 +21,8 @@ void Translate(std::int32_t slot, const char* text) {
 
 const std::vector<double>& SamplePoints() {
   static const std::vector<double> points = [] {
-    std::vector<double> xs = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 2.0, -2.0, 3.0, 1e-300, -1e-300,
-                              1e150, -1e150, 709.78, -709.79};
+    std::vector<double> xs = {0.0, -0.0,   1.0,     -1.0,  0.5,    -0.5,   2.0,    -2.0,
+                              3.0, 1e-300, -1e-300, 1e150, -1e150, 709.78, -709.79};
     for (int i = 0; i <= 200; ++i) xs.push_back(-5.0 + 0.05 * i + 1e-7 * i);
     return xs;
   }();
@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"PowersChainFromTheLeft", "x^2^3", "(x^2)^3"},
                       PairCase{"ProductsChainFromTheLeft", "2/x*3", "(2/x)*3"},
                       PairCase{"PowerOfBracketInQuotient", "1/(x+1)^2", "1/((x+1)^2)"},
-                      PairCase{"FunctionsSquared", "sin(x)^2+cos(x)^2",
-                               "(sin(x))^2+((cos(x))^2)"},
+                      PairCase{"FunctionsSquared", "sin(x)^2+cos(x)^2", "(sin(x))^2+((cos(x))^2)"},
                       PairCase{"QuotientInsideSum", "x-2*x/4+1", "x-(2*x/4)+1"},
                       PairCase{"LeadingMinusOfProduct", "-x*2", "-(x*2)"},
                       PairCase{"ProductsInSum", "x+x*x+x*x", "x+(x*x)+(x*x)"},
@@ -72,13 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"Polynomial", "3*x^2+2*x+1", "3*(x^2)+(2*x)+1"}),
     RowName{});
 
-INSTANTIATE_TEST_SUITE_P(
-    Spelling, EvaluateAlikeTest,
-    ::testing::Values(PairCase{"CapitalsAndSpaces", "Sin (X)", "sin(x)"},
-                      PairCase{"DecimalComma", "3,5*X", "3.5*x"},
-                      PairCase{"DoubleBrackets", "((x))", "x"},
-                      PairCase{"UnaryPlus", "+x", "x"}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(Spelling, EvaluateAlikeTest,
+                         ::testing::Values(PairCase{"CapitalsAndSpaces", "Sin (X)", "sin(x)"},
+                                           PairCase{"DecimalComma", "3,5*X", "3.5*x"},
+                                           PairCase{"DoubleBrackets", "((x))", "x"},
+                                           PairCase{"UnaryPlus", "+x", "x"}),
+                         RowName{});
 
 struct ValueCase {
   const char* name;
@@ -141,26 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionDomains, FormulaValueTest,
-    ::testing::Values(ValueCase{"LgOf1000", "lg(1000)", 0.0, true, 2.9999999999999996},
-                      ValueCase{"LgOfX", "lg(x)", 1000.0, true, 2.9999999999999996},
-                      ValueCase{"ArcCTgOf0", "arcctg(x)", 0.0, true, 1.5707963267948966},
-                      ValueCase{"hSinAt709_78", "hsin(x)", 709.78, true, 8.964113971972578e307,
-                                1e293},
-                      ValueCase{"hSinAt709_79Fails", "hsin(x)", 709.79, false},
-                      ValueCase{"hSinAtMinus709_79Fails", "hsin(x)", -709.79, false},
-                      ValueCase{"ArcSinAt1Fails", "arcsin(x)", 1.0, false},
-                      ValueCase{"ArcSinJustInside", "arcsin(x)", 0.999999, true,
-                                1.5693821131146521, 1e-9},
-                      ValueCase{"CscAt0Fails", "csc(x)", 0.0, false},
-                      ValueCase{"CTgAtMinusZeroFails", "ctg(x)", -0.0, false},
-                      ValueCase{"SqrAtMinusOneFails", "sqr(x)", -1.0, false},
-                      ValueCase{"SqrOf0", "sqr(x)", 0.0, true, 0.0},
-                      ValueCase{"LnAt0Fails", "ln(x)", 0.0, false},
-                      ValueCase{"ExpOfMinus1000", "exp(x)", -1000.0, true, 0.0},
-                      ValueCase{"ZeroTimesReciprocalAtZero", "0*(1/x)", 0.0, false},
-                      ValueCase{"DifferenceOverItself", "1/(x-x)", 2.0, false},
-                      ValueCase{"hArcCosOf1", "harccos(x)", 1.0, true, 0.0},
-                      ValueCase{"hArcTgAtMinus1Fails", "harctg(x)", -1.0, false}),
+    ::testing::Values(
+        ValueCase{"LgOf1000", "lg(1000)", 0.0, true, 2.9999999999999996},
+        ValueCase{"LgOfX", "lg(x)", 1000.0, true, 2.9999999999999996},
+        ValueCase{"ArcCTgOf0", "arcctg(x)", 0.0, true, 1.5707963267948966},
+        ValueCase{"hSinAt709_78", "hsin(x)", 709.78, true, 8.964113971972578e307, 1e293},
+        ValueCase{"hSinAt709_79Fails", "hsin(x)", 709.79, false},
+        ValueCase{"hSinAtMinus709_79Fails", "hsin(x)", -709.79, false},
+        ValueCase{"ArcSinAt1Fails", "arcsin(x)", 1.0, false},
+        ValueCase{"ArcSinJustInside", "arcsin(x)", 0.999999, true, 1.5693821131146521, 1e-9},
+        ValueCase{"CscAt0Fails", "csc(x)", 0.0, false},
+        ValueCase{"CTgAtMinusZeroFails", "ctg(x)", -0.0, false},
+        ValueCase{"SqrAtMinusOneFails", "sqr(x)", -1.0, false},
+        ValueCase{"SqrOf0", "sqr(x)", 0.0, true, 0.0}, ValueCase{"LnAt0Fails", "ln(x)", 0.0, false},
+        ValueCase{"ExpOfMinus1000", "exp(x)", -1000.0, true, 0.0},
+        ValueCase{"ZeroTimesReciprocalAtZero", "0*(1/x)", 0.0, false},
+        ValueCase{"DifferenceOverItself", "1/(x-x)", 2.0, false},
+        ValueCase{"hArcCosOf1", "harccos(x)", 1.0, true, 0.0},
+        ValueCase{"hArcTgAtMinus1Fails", "harctg(x)", -1.0, false}),
     RowName{});
 
 }  // namespace

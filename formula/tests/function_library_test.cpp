@@ -35,8 +35,7 @@ TEST_P(FunctionValueTest, GivesTheValueOfItsForm) {
   const double value = ApplyFunction(c.code, c.v);
   ASSERT_TRUE(IsFinite(value)) << "function " << int{c.code} << " at " << Text(c.v);
   if (c.tolerance == 0.0) {
-    EXPECT_TRUE(SameBits(value, c.expected))
-        << Text(value) << " instead of " << Text(c.expected);
+    EXPECT_TRUE(SameBits(value, c.expected)) << Text(value) << " instead of " << Text(c.expected);
   } else {
     EXPECT_NEAR(value, c.expected, c.tolerance);
   }
@@ -60,52 +59,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     MathematicalValues, FunctionValueTest,
-    ::testing::Values(
-        ValueCase{"SinOfHalf", kSin, 0.5, 0.479425538604203, 1e-15},
-        ValueCase{"TgOfQuarterPi", kTg, kPi / 4, 1.0, 1e-15},
-        ValueCase{"SecOf1", kSec, 1.0, 1.8508157176809255, 1e-15},
-        ValueCase{"CscOf1", kCsc, 1.0, 1.1883951057781212, 1e-15},
-        ValueCase{"CTgOf1", kCTg, 1.0, 0.6420926159343306, 1e-15},
-        ValueCase{"ArcSinOfHalf", kArcSin, 0.5, kPi / 6, 1e-15},
-        ValueCase{"ArcSinJustInsideTheDomain", kArcSin, 0.999999, 1.5693821131146521, 1e-9},
-        ValueCase{"ArcCosOfHalf", kArcCos, 0.5, kPi / 3, 1e-15},
-        ValueCase{"ArcCosOfMinusHalf", kArcCos, -0.5, 2 * kPi / 3, 1e-15},
-        ValueCase{"ArcTgOf1", kArcTg, 1.0, kPi / 4, 1e-16},
-        ValueCase{"ArcSecOf2", kArcSec, 2.0, kPi / 3, 1e-15},
-        ValueCase{"ArcSecOfMinus2", kArcSec, -2.0, 2 * kPi / 3, 1e-15},
-        ValueCase{"ArcCscOf2", kArcCsc, 2.0, kPi / 6, 1e-15},
-        // pi/2 - arctan(v), with values in (0, pi); near 0 the difference
-        // keeps only an absolute accuracy of about 1e-16.
-        ValueCase{"ArcCTgOfLargePositiveNearZero", kArcCTg, 1e10, 1e-10, 1e-15},
-        ValueCase{"ArcCTgOfLargeNegativeNearPi", kArcCTg, -1e10, kPi, 1e-9},
-        ValueCase{"ArcCTgOfMinus1", kArcCTg, -1.0, 3 * kPi / 4, 1e-15},
-        ValueCase{"hSinOf1", khSin, 1.0, 1.1752011936438014, 1e-15},
-        ValueCase{"hCosOf1", khCos, 1.0, 1.5430806348152437, 1e-15},
-        ValueCase{"hTgOf1", khTg, 1.0, 0.7615941559557649, 1e-15},
-        ValueCase{"hSecOf1", khSec, 1.0, 0.6480542736638855, 1e-15},
-        ValueCase{"hCscOf1", khCsc, 1.0, 0.8509181282393216, 1e-15},
-        ValueCase{"hCTgOf1", khCTg, 1.0, 1.3130352854993315, 1e-15},
-        ValueCase{"hArcSinOf1", khArcSin, 1.0, 0.881373587019543, 1e-15},
-        ValueCase{"hArcCosOf2", khArcCos, 2.0, 1.3169578969248166, 1e-15},
-        ValueCase{"hArcTgOfHalf", khArcTg, 0.5, 0.5493061443340549, 1e-15},
-        ValueCase{"hArcSecOfHalf", khArcSec, 0.5, 1.3169578969248166, 1e-15},
-        ValueCase{"hArcCscOf1", khArcCsc, 1.0, 0.881373587019543, 1e-15},
-        ValueCase{"hArcCscOfMinus1", khArcCsc, -1.0, -0.881373587019543, 1e-15},
-        ValueCase{"hArcCTgOf2", khArcCTg, 2.0, 0.5493061443340549, 1e-15},
-        ValueCase{"LnOfE", kLn, 2.718281828459045, 1.0, 1e-16},
-        ValueCase{"ExpOf1", kExp, 1.0, 2.718281828459045, 1e-15},
-        ValueCase{"AbsOfMinus3", kAbs, -3.0, 3.0, 0.0},
-        ValueCase{"SqrOf2", kSqr, 2.0, 1.4142135623730951, 0.0}),
+    ::testing::Values(ValueCase{"SinOfHalf", kSin, 0.5, 0.479425538604203, 1e-15},
+                      ValueCase{"TgOfQuarterPi", kTg, kPi / 4, 1.0, 1e-15},
+                      ValueCase{"SecOf1", kSec, 1.0, 1.8508157176809255, 1e-15},
+                      ValueCase{"CscOf1", kCsc, 1.0, 1.1883951057781212, 1e-15},
+                      ValueCase{"CTgOf1", kCTg, 1.0, 0.6420926159343306, 1e-15},
+                      ValueCase{"ArcSinOfHalf", kArcSin, 0.5, kPi / 6, 1e-15},
+                      ValueCase{"ArcSinJustInsideTheDomain", kArcSin, 0.999999, 1.5693821131146521,
+                                1e-9},
+                      ValueCase{"ArcCosOfHalf", kArcCos, 0.5, kPi / 3, 1e-15},
+                      ValueCase{"ArcCosOfMinusHalf", kArcCos, -0.5, 2 * kPi / 3, 1e-15},
+                      ValueCase{"ArcTgOf1", kArcTg, 1.0, kPi / 4, 1e-16},
+                      ValueCase{"ArcSecOf2", kArcSec, 2.0, kPi / 3, 1e-15},
+                      ValueCase{"ArcSecOfMinus2", kArcSec, -2.0, 2 * kPi / 3, 1e-15},
+                      ValueCase{"ArcCscOf2", kArcCsc, 2.0, kPi / 6, 1e-15},
+                      // pi/2 - arctan(v), with values in (0, pi); near 0 the difference
+                      // keeps only an absolute accuracy of about 1e-16.
+                      ValueCase{"ArcCTgOfLargePositiveNearZero", kArcCTg, 1e10, 1e-10, 1e-15},
+                      ValueCase{"ArcCTgOfLargeNegativeNearPi", kArcCTg, -1e10, kPi, 1e-9},
+                      ValueCase{"ArcCTgOfMinus1", kArcCTg, -1.0, 3 * kPi / 4, 1e-15},
+                      ValueCase{"hSinOf1", khSin, 1.0, 1.1752011936438014, 1e-15},
+                      ValueCase{"hCosOf1", khCos, 1.0, 1.5430806348152437, 1e-15},
+                      ValueCase{"hTgOf1", khTg, 1.0, 0.7615941559557649, 1e-15},
+                      ValueCase{"hSecOf1", khSec, 1.0, 0.6480542736638855, 1e-15},
+                      ValueCase{"hCscOf1", khCsc, 1.0, 0.8509181282393216, 1e-15},
+                      ValueCase{"hCTgOf1", khCTg, 1.0, 1.3130352854993315, 1e-15},
+                      ValueCase{"hArcSinOf1", khArcSin, 1.0, 0.881373587019543, 1e-15},
+                      ValueCase{"hArcCosOf2", khArcCos, 2.0, 1.3169578969248166, 1e-15},
+                      ValueCase{"hArcTgOfHalf", khArcTg, 0.5, 0.5493061443340549, 1e-15},
+                      ValueCase{"hArcSecOfHalf", khArcSec, 0.5, 1.3169578969248166, 1e-15},
+                      ValueCase{"hArcCscOf1", khArcCsc, 1.0, 0.881373587019543, 1e-15},
+                      ValueCase{"hArcCscOfMinus1", khArcCsc, -1.0, -0.881373587019543, 1e-15},
+                      ValueCase{"hArcCTgOf2", khArcCTg, 2.0, 0.5493061443340549, 1e-15},
+                      ValueCase{"LnOfE", kLn, 2.718281828459045, 1.0, 1e-16},
+                      ValueCase{"ExpOf1", kExp, 1.0, 2.718281828459045, 1e-15},
+                      ValueCase{"AbsOfMinus3", kAbs, -3.0, 3.0, 0.0},
+                      ValueCase{"SqrOf2", kSqr, 2.0, 1.4142135623730951, 0.0}),
     RowName{});
 
 // Large arguments that still have a value.
 INSTANTIATE_TEST_SUITE_P(
     RangeEdges, FunctionValueTest,
-    ::testing::Values(
-        ValueCase{"hSinAt709_78", khSin, 709.78, 8.964113971972578e307, 1e293},
-        ValueCase{"hCosAt709_78", khCos, 709.78, 8.964113971972578e307, 1e293},
-        ValueCase{"ExpAt709_78", kExp, 709.78, 1.7928227943945155e308, 1e293},
-        ValueCase{"hArcSinOfMinusMillion", khArcSin, -1e6, -14.50865773852447, 1e-5}),
+    ::testing::Values(ValueCase{"hSinAt709_78", khSin, 709.78, 8.964113971972578e307, 1e293},
+                      ValueCase{"hCosAt709_78", khCos, 709.78, 8.964113971972578e307, 1e293},
+                      ValueCase{"ExpAt709_78", kExp, 709.78, 1.7928227943945155e308, 1e293},
+                      ValueCase{"hArcSinOfMinusMillion", khArcSin, -1e6, -14.50865773852447, 1e-5}),
     RowName{});
 
 struct FailureCase {
@@ -119,87 +117,79 @@ class FunctionFailureTest : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(FunctionFailureTest, HasNoValue) {
   const FailureCase& c = GetParam();
   const double value = ApplyFunction(c.code, c.v);
-  EXPECT_FALSE(IsFinite(value)) << "function " << int{c.code} << " at " << Text(c.v)
-                                << " gives " << Text(value);
+  EXPECT_FALSE(IsFinite(value)) << "function " << int{c.code} << " at " << Text(c.v) << " gives "
+                                << Text(value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DivisionByZero, FunctionFailureTest,
-    ::testing::Values(FailureCase{"CscAt0", kCsc, 0.0}, FailureCase{"CscAtMinusZero", kCsc, -0.0},
-                      FailureCase{"CTgAt0", kCTg, 0.0}, FailureCase{"CTgAtMinusZero", kCTg, -0.0},
-                      FailureCase{"hCscAt0", khCsc, 0.0},
-                      FailureCase{"hCscAtMinusZero", khCsc, -0.0},
-                      FailureCase{"hCTgAt0", khCTg, 0.0},
-                      FailureCase{"hCTgAtMinusZero", khCTg, -0.0}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(DivisionByZero, FunctionFailureTest,
+                         ::testing::Values(FailureCase{"CscAt0", kCsc, 0.0},
+                                           FailureCase{"CscAtMinusZero", kCsc, -0.0},
+                                           FailureCase{"CTgAt0", kCTg, 0.0},
+                                           FailureCase{"CTgAtMinusZero", kCTg, -0.0},
+                                           FailureCase{"hCscAt0", khCsc, 0.0},
+                                           FailureCase{"hCscAtMinusZero", khCsc, -0.0},
+                                           FailureCase{"hCTgAt0", khCTg, 0.0},
+                                           FailureCase{"hCTgAtMinusZero", khCTg, -0.0}),
+                         RowName{});
 
 // The inverse circular functions go through arctan and fail at the ends of
 // their domains, where the exact functions have values.
 INSTANTIATE_TEST_SUITE_P(
     InverseCircularDomains, FunctionFailureTest,
-    ::testing::Values(FailureCase{"ArcSinAt1", kArcSin, 1.0},
-                      FailureCase{"ArcSinAtMinus1", kArcSin, -1.0},
-                      FailureCase{"ArcSinBeyond1", kArcSin, 1.5},
-                      FailureCase{"ArcCosAt1", kArcCos, 1.0},
-                      FailureCase{"ArcCosAtMinus1", kArcCos, -1.0},
-                      FailureCase{"ArcSecAt1", kArcSec, 1.0},
-                      FailureCase{"ArcSecAtMinus1", kArcSec, -1.0},
-                      FailureCase{"ArcSecAt0", kArcSec, 0.0},
-                      FailureCase{"ArcSecAtHalf", kArcSec, 0.5},
-                      FailureCase{"ArcCscAt1", kArcCsc, 1.0},
-                      FailureCase{"ArcCscAtMinus1", kArcCsc, -1.0},
-                      FailureCase{"ArcCscAt0", kArcCsc, 0.0},
-                      FailureCase{"ArcCscAtMinusHalf", kArcCsc, -0.5}),
+    ::testing::Values(
+        FailureCase{"ArcSinAt1", kArcSin, 1.0}, FailureCase{"ArcSinAtMinus1", kArcSin, -1.0},
+        FailureCase{"ArcSinBeyond1", kArcSin, 1.5}, FailureCase{"ArcCosAt1", kArcCos, 1.0},
+        FailureCase{"ArcCosAtMinus1", kArcCos, -1.0}, FailureCase{"ArcSecAt1", kArcSec, 1.0},
+        FailureCase{"ArcSecAtMinus1", kArcSec, -1.0}, FailureCase{"ArcSecAt0", kArcSec, 0.0},
+        FailureCase{"ArcSecAtHalf", kArcSec, 0.5}, FailureCase{"ArcCscAt1", kArcCsc, 1.0},
+        FailureCase{"ArcCscAtMinus1", kArcCsc, -1.0}, FailureCase{"ArcCscAt0", kArcCsc, 0.0},
+        FailureCase{"ArcCscAtMinusHalf", kArcCsc, -0.5}),
     RowName{});
 
 // Where exp(v) or exp(-v) overflows; both are computed, so either side fails.
-INSTANTIATE_TEST_SUITE_P(
-    ExponentialOverflow, FunctionFailureTest,
-    ::testing::Values(FailureCase{"ExpAt709_79", kExp, 709.79},
-                      FailureCase{"hSinAt709_79", khSin, 709.79},
-                      FailureCase{"hSinAtMinus709_79", khSin, -709.79},
-                      FailureCase{"hCosAtMinus709_79", khCos, -709.79},
-                      FailureCase{"hTgAt709_79", khTg, 709.79},
-                      FailureCase{"hSecAt709_79", khSec, 709.79},
-                      FailureCase{"hSecAtMinus709_79", khSec, -709.79},
-                      FailureCase{"hCscAt709_79", khCsc, 709.79},
-                      FailureCase{"hCTgAtMinus709_79", khCTg, -709.79}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(ExponentialOverflow, FunctionFailureTest,
+                         ::testing::Values(FailureCase{"ExpAt709_79", kExp, 709.79},
+                                           FailureCase{"hSinAt709_79", khSin, 709.79},
+                                           FailureCase{"hSinAtMinus709_79", khSin, -709.79},
+                                           FailureCase{"hCosAtMinus709_79", khCos, -709.79},
+                                           FailureCase{"hTgAt709_79", khTg, 709.79},
+                                           FailureCase{"hSecAt709_79", khSec, 709.79},
+                                           FailureCase{"hSecAtMinus709_79", khSec, -709.79},
+                                           FailureCase{"hCscAt709_79", khCsc, 709.79},
+                                           FailureCase{"hCTgAtMinus709_79", khCTg, -709.79}),
+                         RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     InverseHyperbolicDomains, FunctionFailureTest,
-    ::testing::Values(FailureCase{"hArcSinOfMinusHundredMillion", khArcSin, -1e8},
-                      FailureCase{"hArcCosBelow1", khArcCos, 0.999},
-                      FailureCase{"hArcTgAt1", khArcTg, 1.0},
-                      FailureCase{"hArcTgAtMinus1", khArcTg, -1.0},
-                      FailureCase{"hArcSecAt0", khArcSec, 0.0},
-                      FailureCase{"hArcSecAtMinusHalf", khArcSec, -0.5},
-                      FailureCase{"hArcSecBeyond1", khArcSec, 1.5},
-                      FailureCase{"hArcCscAt0", khArcCsc, 0.0},
-                      FailureCase{"hArcCscAtTinyNegative", khArcCsc, -1e-9},
-                      FailureCase{"hArcCTgAt1", khArcCTg, 1.0},
-                      FailureCase{"hArcCTgAtMinus1", khArcCTg, -1.0},
-                      FailureCase{"hArcCTgInside1", khArcCTg, 0.5}),
+    ::testing::Values(
+        FailureCase{"hArcSinOfMinusHundredMillion", khArcSin, -1e8},
+        FailureCase{"hArcCosBelow1", khArcCos, 0.999}, FailureCase{"hArcTgAt1", khArcTg, 1.0},
+        FailureCase{"hArcTgAtMinus1", khArcTg, -1.0}, FailureCase{"hArcSecAt0", khArcSec, 0.0},
+        FailureCase{"hArcSecAtMinusHalf", khArcSec, -0.5},
+        FailureCase{"hArcSecBeyond1", khArcSec, 1.5}, FailureCase{"hArcCscAt0", khArcCsc, 0.0},
+        FailureCase{"hArcCscAtTinyNegative", khArcCsc, -1e-9},
+        FailureCase{"hArcCTgAt1", khArcCTg, 1.0}, FailureCase{"hArcCTgAtMinus1", khArcCTg, -1.0},
+        FailureCase{"hArcCTgInside1", khArcCTg, 0.5}),
     RowName{});
 
-INSTANTIATE_TEST_SUITE_P(
-    LogarithmsAndRoots, FunctionFailureTest,
-    ::testing::Values(FailureCase{"LnAt0", kLn, 0.0}, FailureCase{"LnAtMinus1", kLn, -1.0},
-                      FailureCase{"LgAt0", kLg, 0.0}, FailureCase{"LgAtMinus1", kLg, -1.0},
-                      FailureCase{"SqrAtMinus1", kSqr, -1.0}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(LogarithmsAndRoots, FunctionFailureTest,
+                         ::testing::Values(FailureCase{"LnAt0", kLn, 0.0},
+                                           FailureCase{"LnAtMinus1", kLn, -1.0},
+                                           FailureCase{"LgAt0", kLg, 0.0},
+                                           FailureCase{"LgAtMinus1", kLg, -1.0},
+                                           FailureCase{"SqrAtMinus1", kSqr, -1.0}),
+                         RowName{});
 
 // An argument whose square overflows fails rather than going on as if
 // v*v were infinite (which would give pi/2 or 0).
-INSTANTIATE_TEST_SUITE_P(
-    SquareOfArgumentOverflows, FunctionFailureTest,
-    ::testing::Values(FailureCase{"ArcSecOfHuge", kArcSec, 1e200},
-                      FailureCase{"ArcCscOfMinusHuge", kArcCsc, -1e200},
-                      FailureCase{"hArcSinOfHuge", khArcSin, 1e200},
-                      FailureCase{"hArcSinOfMinusHuge", khArcSin, -1e200},
-                      FailureCase{"hArcCosOfHuge", khArcCos, 1e200},
-                      FailureCase{"hArcCscOfHuge", khArcCsc, 1e200}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(SquareOfArgumentOverflows, FunctionFailureTest,
+                         ::testing::Values(FailureCase{"ArcSecOfHuge", kArcSec, 1e200},
+                                           FailureCase{"ArcCscOfMinusHuge", kArcCsc, -1e200},
+                                           FailureCase{"hArcSinOfHuge", khArcSin, 1e200},
+                                           FailureCase{"hArcSinOfMinusHuge", khArcSin, -1e200},
+                                           FailureCase{"hArcCosOfHuge", khArcCos, 1e200},
+                                           FailureCase{"hArcCscOfHuge", khArcCsc, 1e200}),
+                         RowName{});
 
 // Every function refuses an infinite or undefined argument, even those
 // that would map it to a finite number (arctan of infinity, exp of -inf).
@@ -212,8 +202,7 @@ TEST_P(NonFiniteArgumentTest, HasNoValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFunction, NonFiniteArgumentTest,
-                         ::testing::Range<std::uint8_t>(kFirstFunctionCode,
-                                                        kLastFunctionCode + 1));
+                         ::testing::Range<std::uint8_t>(kFirstFunctionCode, kLastFunctionCode + 1));
 
 TEST(FunctionLibraryTest, CodesOutsideTheFunctionsHaveNoValue) {
   for (const int code : {0, 1, 5, 35, 255}) {

@@ -2,27 +2,28 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
-#include <QPen>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "ui/main/LineMarker.h"
+#include "ui/main/SegmentRaster.h"
 
 namespace {
 
-// Opaque 32-bit pixels: written directly by SetPoint and painted on by QPainter.
+// Opaque 32-bit pixels, written directly.
 constexpr QImage::Format kImageFormat = QImage::Format_RGB32;
 constexpr QRgb kOpaque = 0xff000000u;
 constexpr QRgb kFallbackBackground = qRgb(255, 255, 255);
 constexpr int kMinLineWidth = 1;
 constexpr int kMaxLineWidth = 2;
 
-// Segments are clipped to the image widened by this many device pixels plus
-// the pen width, so that no coordinate handed to QPainter is far outside the
-// image (its rasteriser works in fixed point) while cut ends stay off-image.
+// Grid lines and axes are cut to the image widened by this many device
+// pixels plus the pen width: their bands keep their ends off the image.
 constexpr double kClipMargin = 4.0;
 
 // Children are kept within this many logical pixels of the canvas, whatever
@@ -31,6 +32,10 @@ constexpr double kChildReach = 1 << 20;
 // A marker's ends are kept this far beyond the top and bottom edges.
 constexpr double kMarkerOverhang = 2.0;
 constexpr int kMarkerWidth = 1;
+
+// Rows cleared at a time by ClearWithColumns: few enough to stay in the
+// core's own cache until the lines are drawn over them.
+constexpr int kClearRows = 32;
 
 // A new image of the given size that keeps the overlapping part of the old
 // one; the rest has the background colour.
@@ -48,47 +53,20 @@ QImage Resized(const QImage& old, QSize size, qreal dpr, QRgb background) {
   return image;
 }
 
-// Cuts the segment to the rectangle [x0, x1] x [y0, y1] (Liang-Barsky);
-// false when nothing of it lies inside.
-bool ClipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1,
-                 double y1) {
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(dx) || !std::isfinite(dy)) {
-    return false;
-  }
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
-  double t0 = 0.0;
-  double t1 = 1.0;
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  const double sx = ax;
-  const double sy = ay;
-  ax = sx + t0 * dx;
-  ay = sy + t0 * dy;
-  bx = sx + t1 * dx;
-  by = sy + t1 * dy;
-  return true;
-}
-
 // floor() for a value well inside the int range; a plain conversion and a
 // correction, cheaper than the library call on every point.
 int FloorToInt(double value) {
   const int truncated = static_cast<int>(value);
   return truncated > value ? truncated - 1 : truncated;
+}
+
+// `Width` pixels from `first` in each of `rows` rows.
+template <int Width>
+void FillColumns(uchar* first, qsizetype stride, int rows, QRgb value) {
+  for (int r = 0; r < rows; ++r, first += stride) {
+    auto* pixel = reinterpret_cast<QRgb*>(first);
+    for (int c = 0; c < Width; ++c) pixel[c] = value;
+  }
 }
 
 int ClampedPixel(double value) {
@@ -131,11 +109,6 @@ void PlotCanvas::UpdateSizes() {
   const qreal dpr = devicePixelRatioF();
   penWidth_ = lineWidth_ * dpr;
   blockSize_ = std::max(1, qRound(penWidth_));
-  if (painter_.isActive()) {
-    QPen pen = painter_.pen();
-    pen.setWidthF(penWidth_);
-    painter_.setPen(pen);
-  }
 }
 
 void PlotCanvas::SetWorld(float left, float top, float right, float bottom) {
@@ -160,7 +133,7 @@ void PlotCanvas::SetLineWidth(int width) {
 }
 
 bool PlotCanvas::BeginBatch() {
-  if (painter_.isActive()) return true;
+  if (InBatch()) return true;
   QImage& target = Target();
   if (target.isNull()) return false;
   // bits() makes the target the only owner of its buffer, so the batch
@@ -168,21 +141,13 @@ bool PlotCanvas::BeginBatch() {
   uchar* bits = target.bits();
   if (!bits) return false;
   batchView_ = QImage(bits, target.width(), target.height(), target.bytesPerLine(), kImageFormat);
-  if (!painter_.begin(&batchView_)) {
-    batchView_ = QImage();
-    return false;
-  }
-  painter_.setRenderHint(QPainter::Antialiasing, false);
   UpdateSizes();
-  QPen pen(QColor::fromRgb(qRgb(0, 0, 0)), penWidth_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  painter_.setPen(pen);
   batchPixels_ = PixelBuffer{bits, target.bytesPerLine(), target.width(), target.height()};
   return true;
 }
 
 void PlotCanvas::EndBatch() {
-  if (!painter_.isActive()) return;
-  painter_.end();
+  if (!InBatch()) return;
   batchView_ = QImage();
   batchPixels_ = PixelBuffer{};
   update();
@@ -196,7 +161,9 @@ PlotCanvas::PixelBuffer PlotCanvas::Pixels() {
 }
 
 void PlotCanvas::Clear() {
-  if (painter_.isActive()) {
+  if (InBatch()) {
+    // QImage's fill stores whole vector registers, as fast as the memory
+    // takes them; memset or a loop of 32-bit stores is no faster.
     batchView_.fill(Background());
     return;
   }
@@ -209,35 +176,29 @@ void PlotCanvas::Clear() {
 
 void PlotCanvas::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
   if (!frame_.HasPixels()) return;
+  const bool inBatch = InBatch();
+  const PixelBuffer pixels = inBatch ? batchPixels_ : Pixels();
+  if (!pixels.bits) return;
   double ax = frame_.PixelX(x1);
   double ay = frame_.PixelY(y1);
   double bx = frame_.PixelX(x2);
   double by = frame_.PixelY(y2);
-  const double margin = kClipMargin + penWidth_;
-  if (!ClipSegment(ax, ay, bx, by, -margin, -margin, frame_.PixelWidth() + margin,
-                   frame_.PixelHeight() + margin)) {
-    return;
-  }
-  // Grid lines and axes: filled directly, many times faster than QPainter's
-  // pixel-by-pixel aliased lines.
   if (ax == bx || ay == by) {
-    const PixelBuffer pixels = Pixels();
-    if (!pixels.bits) return;
-    FillBand(pixels, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
-             colour);
-    if (!painter_.isActive()) update();
-    return;
+    // Grid lines and axes (and flat pieces of curves): bands of the line
+    // width, like the points.
+    const double margin = kClipMargin + penWidth_;
+    if (ClipSegment(ax, ay, bx, by, -margin, -margin, frame_.PixelWidth() + margin,
+                    frame_.PixelHeight() + margin)) {
+      FillBand(pixels, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
+               colour, false);
+    }
+  } else {
+    const RasterTarget target{reinterpret_cast<QRgb*>(pixels.bits),
+                              pixels.stride / static_cast<qsizetype>(sizeof(QRgb)), pixels.width,
+                              pixels.height};
+    RasterSegment(target, ax, ay, bx, by, penWidth_, colour | kOpaque);
   }
-  const bool ownBatch = !painter_.isActive();
-  if (ownBatch && !BeginBatch()) return;
-  const QColor wanted = QColor::fromRgb(colour | kOpaque);
-  if (painter_.pen().color() != wanted) {
-    QPen pen = painter_.pen();
-    pen.setColor(wanted);
-    painter_.setPen(pen);
-  }
-  painter_.drawLine(QLineF(ax, ay, bx, by));
-  if (ownBatch) EndBatch();
+  if (!inBatch) update();
 }
 
 // Called for every sample of point mode, so the common case, one pixel in
@@ -284,15 +245,34 @@ void PlotCanvas::FillSquare(const PixelBuffer& pixels, double px, double py, QRg
       return;
     }
   }
-  FillBand(pixels, px, py, px, py, colour);
+  FillBand(pixels, px, py, px, py, colour, true);
 }
 
 // The pixels that a square of blockSize_ device pixels covers when centred
 // on every point of [x0, x1] x [y0, y1]: a point's square, or a band along an
-// axis-parallel line. Clipped to the image; pixels already of the colour are
-// left alone.
+// axis-parallel line. Clipped to the image. A point leaves pixels already of
+// its colour alone (most of a bold curve's samples fall on a square already
+// drawn); a line's rows are filled outright, which the compiler turns into
+// vector stores.
 void PlotCanvas::FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
-                          QRgb colour) const {
+                          QRgb colour, bool point) const {
+  PixelRect rect;
+  if (!BandRect(pixels, x0, y0, x1, y1, rect)) return;
+  const QRgb value = colour | kOpaque;
+  if (point) {
+    for (int r = rect.r0; r < rect.r1; ++r) {
+      auto* line = reinterpret_cast<QRgb*>(pixels.bits + r * pixels.stride);
+      for (int c = rect.c0; c < rect.c1; ++c) {
+        if (line[c] != value) line[c] = value;
+      }
+    }
+    return;
+  }
+  FillRect(pixels, rect, value);
+}
+
+bool PlotCanvas::BandRect(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
+                          PixelRect& rect) const {
   const double half = (blockSize_ - 1) / 2.0;
   const double size = blockSize_;
   const double left = x0 - half;
@@ -300,18 +280,73 @@ void PlotCanvas::FillBand(const PixelBuffer& pixels, double x0, double y0, doubl
   const double right = x1 - half;
   const double bottom = y1 - half;
   // Written so that NaN fails them too.
-  if (!(right > -size && left < pixels.width && bottom > -size && top < pixels.height)) return;
+  if (!(right > -size && left < pixels.width && bottom > -size && top < pixels.height)) {
+    return false;
+  }
   // Within the image give or take one square, the int conversions are safe.
-  const int c0 = std::max(0, FloorToInt(std::max(left, -size)));
-  const int r0 = std::max(0, FloorToInt(std::max(top, -size)));
-  const int c1 = std::min(pixels.width, FloorToInt(std::min<double>(right, pixels.width)) + blockSize_);
-  const int r1 =
+  rect.c0 = std::max(0, FloorToInt(std::max(left, -size)));
+  rect.r0 = std::max(0, FloorToInt(std::max(top, -size)));
+  rect.c1 =
+      std::min(pixels.width, FloorToInt(std::min<double>(right, pixels.width)) + blockSize_);
+  rect.r1 =
       std::min(pixels.height, FloorToInt(std::min<double>(bottom, pixels.height)) + blockSize_);
+  return rect.c0 < rect.c1 && rect.r0 < rect.r1;
+}
+
+void PlotCanvas::FillRect(const PixelBuffer& pixels, const PixelRect& rect, QRgb value) {
+  uchar* first = pixels.bits + rect.r0 * pixels.stride + rect.c0 * qsizetype(sizeof(QRgb));
+  const int rows = rect.r1 - rect.r0;
+  switch (rect.c1 - rect.c0) {
+    // The vertical lines of the grid take a row at a time: a tight loop for
+    // each usual width, where the general fill spends most of its time
+    // setting up for so few pixels.
+    case 1:
+      FillColumns<1>(first, pixels.stride, rows, value);
+      break;
+    case 2:
+      FillColumns<2>(first, pixels.stride, rows, value);
+      break;
+    case 3:
+      FillColumns<3>(first, pixels.stride, rows, value);
+      break;
+    case 4:
+      FillColumns<4>(first, pixels.stride, rows, value);
+      break;
+    default:
+      for (int r = rect.r0; r < rect.r1; ++r) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.bits + r * pixels.stride);
+        std::fill(line + rect.c0, line + rect.c1, value);
+      }
+  }
+}
+
+void PlotCanvas::ClearWithColumns(std::span<const float> xs, QRgb colour) {
+  if (!InBatch()) {
+    Clear();
+    for (const float x : xs) DrawLine(x, frame_.Top(), x, frame_.Bottom(), colour);
+    return;
+  }
+  const PixelBuffer& pixels = batchPixels_;
+  std::vector<PixelRect> columns;
+  columns.reserve(xs.size());
+  for (const float x : xs) {
+    const double px = frame_.PixelX(x);
+    PixelRect rect;
+    if (frame_.HasPixels() && BandRect(pixels, px, 0.0, px, pixels.height, rect)) {
+      columns.push_back(rect);
+    }
+  }
+  const QRgb background = Background();
   const QRgb value = colour | kOpaque;
-  for (int r = r0; r < r1; ++r) {
-    auto* line = reinterpret_cast<QRgb*>(pixels.bits + r * pixels.stride);
-    for (int c = c0; c < c1; ++c) {
-      if (line[c] != value) line[c] = value;
+  for (int top = 0; top < pixels.height; top += kClearRows) {
+    const int rows = std::min(kClearRows, pixels.height - top);
+    QImage band(pixels.bits + top * pixels.stride, pixels.width, rows, pixels.stride,
+                kImageFormat);
+    band.fill(background);
+    for (PixelRect rect : columns) {
+      rect.r0 = std::max(rect.r0, top);
+      rect.r1 = std::min(rect.r1, top + rows);
+      if (rect.r0 < rect.r1) FillRect(pixels, rect, value);
     }
   }
 }

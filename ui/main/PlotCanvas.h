@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QImage>
-#include <QPainter>
 #include <QPointF>
 #include <QRgb>
 #include <QWidget>
+#include <span>
 
 #include "ui/main/WorldFrame.h"
 
@@ -33,6 +33,10 @@ class PlotCanvas : public QWidget {
   // square of the line width; a segment far outside the area is cut at its
   // edge.
   void Clear();
+  // Clear followed by DrawLine(x, top edge, x, bottom edge, colour) for
+  // each x, in one pass through the image's memory: the vertical grid lines
+  // of a redraw.
+  void ClearWithColumns(std::span<const float> xs, QRgb colour);
   void DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
   void SetPoint(float x, float y, QRgb colour);
 
@@ -47,14 +51,14 @@ class PlotCanvas : public QWidget {
   // when the area is empty and there is nothing to draw on.
   bool PrepareSurface();
 
-  // One painter kept open on the drawing target for a run of DrawLine calls
-  // (a whole redraw); without a batch every line opens its own painter.
-  // BeginBatch is false when the target cannot be painted on. Batches do not
-  // nest, and a copy of the target taken while one is open shares its pixels
-  // until EndBatch.
+  // The drawing target's pixels held open for a run of drawing calls (a
+  // whole redraw), which then skip the per-call checks and repaint requests;
+  // the widget repaints once at EndBatch. BeginBatch is false when there is
+  // no target to draw on. Batches do not nest, and a copy of the target taken
+  // while one is open shares its pixels until EndBatch.
   bool BeginBatch();
   void EndBatch();
-  bool InBatch() const { return painter_.isActive(); }
+  bool InBatch() const { return batchPixels_.bits != nullptr; }
 
   // The colour that Clear fills with.
   QRgb Background() const;
@@ -94,11 +98,21 @@ class PlotCanvas : public QWidget {
     int height = 0;
   };
 
+  struct PixelRect {
+    int c0 = 0;
+    int r0 = 0;
+    int c1 = 0;
+    int r1 = 0;
+  };
+
   QImage& Target();
   PixelBuffer Pixels();
   void UpdateSizes();
   void FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
-                QRgb colour) const;
+                QRgb colour, bool point) const;
+  bool BandRect(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
+                PixelRect& rect) const;
+  static void FillRect(const PixelBuffer& pixels, const PixelRect& rect, QRgb value);
   void FillSquare(const PixelBuffer& pixels, double px, double py, QRgb colour) const;
 
   WorldFrame frame_;
@@ -107,10 +121,9 @@ class PlotCanvas : public QWidget {
   bool persistent_ = true;
   int lineWidth_ = 1;
 
-  // The open batch: a device-pixel view of the target's buffer and the
-  // painter on it.
+  // The open batch: a device-pixel view of the target's buffer (for Clear's
+  // fill) and its pixels.
   QImage batchView_;
-  QPainter painter_;
   PixelBuffer batchPixels_;
   qreal penWidth_ = 1.0;  // device pixels
   int blockSize_ = 1;     // side of a point's square, device pixels

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "formula/F_mdl.h"
 #include "ui/main/PlotCanvas.h"
@@ -22,7 +23,7 @@ constexpr std::size_t kPointRun = 64;
 // More grid lines than this would cover every pixel of any screen many times.
 constexpr double kMaxGridLines = 65'536.0;
 
-// Keeps the canvas's painter open for one drawing.
+// Keeps the canvas's pixels open for one drawing (one repaint at the end).
 class Batch {
  public:
   explicit Batch(PlotCanvas& canvas) : canvas_(canvas), open_(canvas.BeginBatch()) {}
@@ -66,11 +67,19 @@ void ForEachWholeNumber(float from, float to, DrawAt drawAt) {
   for (int k = 0; k <= lines; ++k) drawAt(static_cast<float>(first + k));
 }
 
-void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right) {
+bool UnitGrid(const PlotOptions& options, const PlotView& view) {
+  return options.grid && view.Mas < kGridMaxMas;
+}
+
+// The vertical unit lines go with the clearing when there is one.
+void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right,
+                     bool verticalsDrawn) {
   if (view.Mas < kGridMaxMas) {
-    ForEachWholeNumber(left, right, [&](float i) {
-      canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour);
-    });
+    if (!verticalsDrawn) {
+      ForEachWholeNumber(left, right, [&](float i) {
+        canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour);
+      });
+    }
     ForEachWholeNumber(view.Ymin, view.Ymax, [&](float j) {
       canvas.DrawLine(left, j, right, j, kGridColour);
     });
@@ -148,8 +157,15 @@ bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
 
   Batch batch(canvas);
   if (!batch.Open()) return false;
-  if (runCls) canvas.Clear();
-  if (options.grid) DrawGridAndAxes(canvas, view, left, right);
+  const bool fusedVerticals = runCls && UnitGrid(options, view);
+  if (fusedVerticals) {
+    std::vector<float> columns;
+    ForEachWholeNumber(left, right, [&](float i) { columns.push_back(i); });
+    canvas.ClearWithColumns(columns, kGridColour);
+  } else if (runCls) {
+    canvas.Clear();
+  }
+  if (options.grid) DrawGridAndAxes(canvas, view, left, right, fusedVerticals);
 
   if (options.bestVid && canvas.Persistent()) {
     DrawPoints(canvas, view, left, right, curves);

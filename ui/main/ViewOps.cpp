@@ -78,13 +78,19 @@ std::optional<float> ScaleFromText(const QString& text) {
 
 bool ApplyScale(ViewState& state, float newMas) {
   ViewState next = state;
-  const float old = state.Mas;
   next.Mas = newMas;
-  const float d = (newMas - old) / 2.0f;
-  next.Xmin -= d;
-  next.Xmax += d;
-  next.Ymin -= d;
-  next.Ymax += d;
+  // Widening every edge by (new - old) / 2 in singles loses a scale far below
+  // the old one (the edges collapse); the centre, kept in double, does not.
+  const double cx = (static_cast<double>(state.Xmin) + state.Xmax) / 2.0;
+  const double cy = (static_cast<double>(state.Ymin) + state.Ymax) / 2.0;
+  const double half = static_cast<double>(newMas) / 2.0;
+  for (const double edge : {cx - half, cx + half, cy - half, cy + half}) {
+    if (!FitsSingle(edge)) return false;
+  }
+  next.Xmin = static_cast<float>(cx - half);
+  next.Xmax = static_cast<float>(cx + half);
+  next.Ymin = static_cast<float>(cy - half);
+  next.Ymax = static_cast<float>(cy + half);
   return Commit(state, next);
 }
 

@@ -38,8 +38,8 @@ bool UpdateXDop(ViewState& state, double width, double height);
 // Centres the view on (x, y) keeping Mas.
 bool Centre(ViewState& state, float x, float y);
 
-// The scale typed into Mas_txt: the leading number of the text with its
-// first comma read as a point; a value not above zero gives the default 10.
+// The scale typed into Mas_txt: the leading number of the text (a comma ends
+// it); a value not above zero gives the default 10.
 // Empty when the number lies beyond the single range.
 std::optional<float> ScaleFromText(const QString& text);
 

@@ -562,18 +562,32 @@ class RendererTest : public QObject {
     QTest::addColumn<float>("y2");
     QTest::addColumn<double>("nearEdgeX");
     QTest::addColumn<double>("nearEdgeY");
-    QTest::newRow("up and right to 1e30") << 1e30f << 1e30f << 4.9 << 4.9;
-    QTest::newRow("left to the largest single") << -FLT_MAX << 0.0f << -4.95 << 0.0;
-    QTest::newRow("down beyond 2^31 pixels") << 0.0f << -3e9f << 0.0 << -4.95;
+    QTest::addColumn<bool>("farFirst");
+    for (const bool farFirst : {false, true}) {
+      const char* order = farFirst ? ", far end first" : "";
+      QTest::addRow("up and right to 1e30%s", order) << 1e30f << 1e30f << 4.9 << 4.9 << farFirst;
+      QTest::addRow("left to the largest single%s", order)
+          << -FLT_MAX << 0.0f << -4.95 << 0.0 << farFirst;
+      QTest::addRow("down beyond 2^31 pixels%s", order)
+          << 0.0f << -3e9f << 0.0 << -4.95 << farFirst;
+      // As a curve's piece next to a pole: its direction kept to the pixel.
+      QTest::addRow("up at slope 2 to 1e30%s", order)
+          << 5e29f << 1e30f << 2.475 << 4.95 << farFirst;
+    }
   }
   void segmentFarOutsideDrawnToTheEdge() {
     QFETCH(float, x2);
     QFETCH(float, y2);
     QFETCH(double, nearEdgeX);
     QFETCH(double, nearEdgeY);
+    QFETCH(bool, farFirst);
     canvas_->SetWorld(-5.0f, 5.0f, 5.0f, -5.0f);
     canvas_->Clear();
-    canvas_->DrawLine(0.0f, 0.0f, x2, y2, kCurrentColour);
+    if (farFirst) {
+      canvas_->DrawLine(x2, y2, 0.0f, 0.0f, kCurrentColour);
+    } else {
+      canvas_->DrawLine(0.0f, 0.0f, x2, y2, kCurrentColour);
+    }
     const Picture p = Shown();
     QVERIFY(p.ColourNear(0.0, 0.0, kCurrentColour));
     QVERIFY(p.ColourNear(nearEdgeX / 2.0, nearEdgeY / 2.0, kCurrentColour));
