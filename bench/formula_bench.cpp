@@ -1,10 +1,15 @@
 // Speed of the formula engine: CalcF against muparser and against the same
 // formula written inline in C++, at 10,000 points of x in [-5, 5], one
 // evaluation per point; and SetF on a formula of 150 characters.
+// Each loop passes every value through benchmark::DoNotOptimize, so nothing
+// is vectorised or dropped. A fourth series calls the inlined formula through
+// a function pointer the compiler cannot see through: the cost of a call
+// alone, against which the other ratios can be read.
 // After the runs a summary gives ns per evaluation and the ratios
 // CalcF/native and CalcF/muparser per formula and as geometric means.
-// On a busy machine run it with --benchmark_repetitions=5 (or more): the
-// summary then takes the fastest repetition of each benchmark.
+// On a busy machine run it with --benchmark_repetitions=5 (or more) and
+// --benchmark_enable_random_interleaving=true: the summary then takes the
+// fastest repetition of each benchmark.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -55,23 +60,58 @@ constexpr Formula kFormulas[] = {
 };
 
 // The same formulas as a C++ programmer would write them, inlined into the
-// loop by the template below.
+// loop by the template below (with the standard library's tanh and x*x,
+// which the compiler makes of pow(x, 2)).
 template <int I>
 double Native(double x);
-template <> double Native<0>(double x) { return x; }
-template <> double Native<1>(double x) { return 2 * x + 1; }
-template <> double Native<2>(double x) { return std::pow(x, 2); }
-template <> double Native<3>(double x) { return 4 * std::cos(2 * x); }
-template <> double Native<4>(double x) { return std::pow(std::sin(x), 2) + std::pow(std::cos(x), 2); }
-template <> double Native<5>(double x) { return 3 * std::pow(x, 2) + 2 * x + 1; }
-template <> double Native<6>(double x) { return 1 / std::pow(x + 1, 2); }
-template <> double Native<7>(double x) { return std::log(std::fabs(x) + 1) / std::log(2.0); }
-template <> double Native<8>(double x) {
+template <>
+double Native<0>(double x) {
+  return x;
+}
+template <>
+double Native<1>(double x) {
+  return 2 * x + 1;
+}
+template <>
+double Native<2>(double x) {
+  return std::pow(x, 2);
+}
+template <>
+double Native<3>(double x) {
+  return 4 * std::cos(2 * x);
+}
+template <>
+double Native<4>(double x) {
+  return std::pow(std::sin(x), 2) + std::pow(std::cos(x), 2);
+}
+template <>
+double Native<5>(double x) {
+  return 3 * std::pow(x, 2) + 2 * x + 1;
+}
+template <>
+double Native<6>(double x) {
+  return 1 / std::pow(x + 1, 2);
+}
+template <>
+double Native<7>(double x) {
+  return std::log(std::fabs(x) + 1) / std::log(2.0);
+}
+template <>
+double Native<8>(double x) {
   return std::sqrt(std::fabs(x)) * std::sin(3 * x) - std::cos(x) / 2;
 }
-template <> double Native<9>(double x) { return x * x * x - 2 * x * x + x - 5; }
-template <> double Native<10>(double x) { return std::atan(x) + std::tanh(x); }
-template <> double Native<11>(double x) { return std::exp(x) + std::pow(std::fabs(x), std::exp(2.0)); }
+template <>
+double Native<9>(double x) {
+  return x * x * x - 2 * x * x + x - 5;
+}
+template <>
+double Native<10>(double x) {
+  return std::atan(x) + std::tanh(x);
+}
+template <>
+double Native<11>(double x) {
+  return std::exp(x) + std::pow(std::fabs(x), std::exp(2.0));
+}
 
 constexpr int kFormulaCount = static_cast<int>(std::size(kFormulas));
 
@@ -187,8 +227,8 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
-      const double ns = run.GetAdjustedCPUTime() /
-                        benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+      const double ns =
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
       const std::string name = run.run_name.function_name;
       if (run.run_type == Run::RT_Iteration) {
         const auto found = fastest_.find(name);
@@ -217,9 +257,9 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintSummary(const CollectingReporter& reporter) {
-  std::printf("\n%-30s %8s %8s %8s %8s | %12s %14s | %14s %15s\n", "ns per evaluation",
-              "native", "pointer", "CalcF", "muparser", "CalcF/native", "CalcF/muparser",
-              "pointer/native", "muparser/native");
+  std::printf("\n%-30s %8s %8s %8s %8s | %12s %14s | %14s %15s\n", "ns per evaluation", "native",
+              "pointer", "CalcF", "muparser", "CalcF/native", "CalcF/muparser", "pointer/native",
+              "muparser/native");
   // Sums of logarithms of the four ratios, for the geometric means.
   double logs[4] = {0.0, 0.0, 0.0, 0.0};
   int counted = 0;
