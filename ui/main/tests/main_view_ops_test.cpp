@@ -112,6 +112,22 @@ class ViewOpsTest : public QObject {
     QCOMPARE(s.Fmt, QString("0.0"));
   }
 
+  void applyScaleFarBelowTheOldKeepsTheSpan_data() {
+    QTest::addColumn<float>("from");
+    QTest::addColumn<float>("to");
+    QTest::newRow("10 to 1E-4") << 10.0f << 1e-4f;
+    QTest::newRow("10 to 1E-30") << 10.0f << 1e-30f;
+    QTest::newRow("1E20 to 10") << 1e20f << 10.0f;
+  }
+  void applyScaleFarBelowTheOldKeepsTheSpan() {
+    QFETCH(float, from);
+    QFETCH(float, to);
+    ViewState s = CentredAt(0.0f, 0.0f, from);
+    QVERIFY(view_ops::ApplyScale(s, to));
+    QCOMPARE(s.Xmax - s.Xmin, to);
+    QCOMPARE(s.Ymax - s.Ymin, to);
+  }
+
   void zoomInOnClickedPoint() {
     ViewState s = StartView();
     QVERIFY(view_ops::ZoomIn(s, 2.0f, 3.0f));
