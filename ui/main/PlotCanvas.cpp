@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "ui/main/LineMarker.h"
 #include "ui/main/SegmentRaster.h"
@@ -32,10 +31,6 @@ constexpr double kChildReach = 1 << 20;
 // A marker's ends are kept this far beyond the top and bottom edges.
 constexpr double kMarkerOverhang = 2.0;
 constexpr int kMarkerWidth = 1;
-
-// Rows cleared at a time by ClearWithColumns: few enough to stay in the
-// core's own cache until the lines are drawn over them.
-constexpr int kClearRows = 32;
 
 // A new image of the given size that keeps the overlapping part of the old
 // one; the rest has the background colour.
@@ -256,23 +251,6 @@ void PlotCanvas::FillSquare(const PixelBuffer& pixels, double px, double py, QRg
 // vector stores.
 void PlotCanvas::FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
                           QRgb colour, bool point) const {
-  PixelRect rect;
-  if (!BandRect(pixels, x0, y0, x1, y1, rect)) return;
-  const QRgb value = colour | kOpaque;
-  if (point) {
-    for (int r = rect.r0; r < rect.r1; ++r) {
-      auto* line = reinterpret_cast<QRgb*>(pixels.bits + r * pixels.stride);
-      for (int c = rect.c0; c < rect.c1; ++c) {
-        if (line[c] != value) line[c] = value;
-      }
-    }
-    return;
-  }
-  FillRect(pixels, rect, value);
-}
-
-bool PlotCanvas::BandRect(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
-                          PixelRect& rect) const {
   const double half = (blockSize_ - 1) / 2.0;
   const double size = blockSize_;
   const double left = x0 - half;
@@ -280,74 +258,46 @@ bool PlotCanvas::BandRect(const PixelBuffer& pixels, double x0, double y0, doubl
   const double right = x1 - half;
   const double bottom = y1 - half;
   // Written so that NaN fails them too.
-  if (!(right > -size && left < pixels.width && bottom > -size && top < pixels.height)) {
-    return false;
-  }
+  if (!(right > -size && left < pixels.width && bottom > -size && top < pixels.height)) return;
   // Within the image give or take one square, the int conversions are safe.
-  rect.c0 = std::max(0, FloorToInt(std::max(left, -size)));
-  rect.r0 = std::max(0, FloorToInt(std::max(top, -size)));
-  rect.c1 =
-      std::min(pixels.width, FloorToInt(std::min<double>(right, pixels.width)) + blockSize_);
-  rect.r1 =
+  const int c0 = std::max(0, FloorToInt(std::max(left, -size)));
+  const int r0 = std::max(0, FloorToInt(std::max(top, -size)));
+  const int c1 = std::min(pixels.width, FloorToInt(std::min<double>(right, pixels.width)) + blockSize_);
+  const int r1 =
       std::min(pixels.height, FloorToInt(std::min<double>(bottom, pixels.height)) + blockSize_);
-  return rect.c0 < rect.c1 && rect.r0 < rect.r1;
-}
-
-void PlotCanvas::FillRect(const PixelBuffer& pixels, const PixelRect& rect, QRgb value) {
-  uchar* first = pixels.bits + rect.r0 * pixels.stride + rect.c0 * qsizetype(sizeof(QRgb));
-  const int rows = rect.r1 - rect.r0;
-  switch (rect.c1 - rect.c0) {
+  if (c0 >= c1 || r0 >= r1) return;
+  const QRgb value = colour | kOpaque;
+  if (point) {
+    for (int r = r0; r < r1; ++r) {
+      auto* line = reinterpret_cast<QRgb*>(pixels.bits + r * pixels.stride);
+      for (int c = c0; c < c1; ++c) {
+        if (line[c] != value) line[c] = value;
+      }
+    }
+    return;
+  }
+  uchar* first = pixels.bits + r0 * pixels.stride + c0 * qsizetype(sizeof(QRgb));
+  switch (c1 - c0) {
     // The vertical lines of the grid take a row at a time: a tight loop for
     // each usual width, where the general fill spends most of its time
     // setting up for so few pixels.
     case 1:
-      FillColumns<1>(first, pixels.stride, rows, value);
+      FillColumns<1>(first, pixels.stride, r1 - r0, value);
       break;
     case 2:
-      FillColumns<2>(first, pixels.stride, rows, value);
+      FillColumns<2>(first, pixels.stride, r1 - r0, value);
       break;
     case 3:
-      FillColumns<3>(first, pixels.stride, rows, value);
+      FillColumns<3>(first, pixels.stride, r1 - r0, value);
       break;
     case 4:
-      FillColumns<4>(first, pixels.stride, rows, value);
+      FillColumns<4>(first, pixels.stride, r1 - r0, value);
       break;
     default:
-      for (int r = rect.r0; r < rect.r1; ++r) {
+      for (int r = r0; r < r1; ++r) {
         auto* line = reinterpret_cast<QRgb*>(pixels.bits + r * pixels.stride);
-        std::fill(line + rect.c0, line + rect.c1, value);
+        std::fill(line + c0, line + c1, value);
       }
-  }
-}
-
-void PlotCanvas::ClearWithColumns(std::span<const float> xs, QRgb colour) {
-  if (!InBatch()) {
-    Clear();
-    for (const float x : xs) DrawLine(x, frame_.Top(), x, frame_.Bottom(), colour);
-    return;
-  }
-  const PixelBuffer& pixels = batchPixels_;
-  std::vector<PixelRect> columns;
-  columns.reserve(xs.size());
-  for (const float x : xs) {
-    const double px = frame_.PixelX(x);
-    PixelRect rect;
-    if (frame_.HasPixels() && BandRect(pixels, px, 0.0, px, pixels.height, rect)) {
-      columns.push_back(rect);
-    }
-  }
-  const QRgb background = Background();
-  const QRgb value = colour | kOpaque;
-  for (int top = 0; top < pixels.height; top += kClearRows) {
-    const int rows = std::min(kClearRows, pixels.height - top);
-    QImage band(pixels.bits + top * pixels.stride, pixels.width, rows, pixels.stride,
-                kImageFormat);
-    band.fill(background);
-    for (PixelRect rect : columns) {
-      rect.r0 = std::max(rect.r0, top);
-      rect.r1 = std::min(rect.r1, top + rows);
-      if (rect.r0 < rect.r1) FillRect(pixels, rect, value);
-    }
   }
 }
 

@@ -6,7 +6,6 @@
 #include <QPointF>
 #include <QRgb>
 #include <QWidget>
-#include <span>
 
 #include "ui/main/WorldFrame.h"
 
@@ -30,13 +29,11 @@ class PlotCanvas : public QWidget {
   bool Persistent() const { return persistent_; }
 
   // In world units, on the drawing target, at the line width. A point is a
-  // square of the line width; a segment far outside the area is cut at its
+  // square of the line width; a sloping segment is the stroke of a pen of
+  // that width with flat ends (RasterSegment), an axis-parallel one a band
+  // of point squares along it; a segment far outside the area is cut at its
   // edge.
   void Clear();
-  // Clear followed by DrawLine(x, top edge, x, bottom edge, colour) for
-  // each x, in one pass through the image's memory: the vertical grid lines
-  // of a redraw.
-  void ClearWithColumns(std::span<const float> xs, QRgb colour);
   void DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
   void SetPoint(float x, float y, QRgb colour);
 
@@ -98,21 +95,11 @@ class PlotCanvas : public QWidget {
     int height = 0;
   };
 
-  struct PixelRect {
-    int c0 = 0;
-    int r0 = 0;
-    int c1 = 0;
-    int r1 = 0;
-  };
-
   QImage& Target();
   PixelBuffer Pixels();
   void UpdateSizes();
   void FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
                 QRgb colour, bool point) const;
-  bool BandRect(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
-                PixelRect& rect) const;
-  static void FillRect(const PixelBuffer& pixels, const PixelRect& rect, QRgb value);
   void FillSquare(const PixelBuffer& pixels, double px, double py, QRgb colour) const;
 
   WorldFrame frame_;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <vector>
 
 #include "formula/F_mdl.h"
 #include "ui/main/PlotCanvas.h"
@@ -67,19 +66,11 @@ void ForEachWholeNumber(float from, float to, DrawAt drawAt) {
   for (int k = 0; k <= lines; ++k) drawAt(static_cast<float>(first + k));
 }
 
-bool UnitGrid(const PlotOptions& options, const PlotView& view) {
-  return options.grid && view.Mas < kGridMaxMas;
-}
-
-// The vertical unit lines go with the clearing when there is one.
-void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right,
-                     bool verticalsDrawn) {
+void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right) {
   if (view.Mas < kGridMaxMas) {
-    if (!verticalsDrawn) {
-      ForEachWholeNumber(left, right, [&](float i) {
-        canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour);
-      });
-    }
+    ForEachWholeNumber(left, right, [&](float i) {
+      canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour);
+    });
     ForEachWholeNumber(view.Ymin, view.Ymax, [&](float j) {
       canvas.DrawLine(left, j, right, j, kGridColour);
     });
@@ -157,15 +148,8 @@ bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
 
   Batch batch(canvas);
   if (!batch.Open()) return false;
-  const bool fusedVerticals = runCls && UnitGrid(options, view);
-  if (fusedVerticals) {
-    std::vector<float> columns;
-    ForEachWholeNumber(left, right, [&](float i) { columns.push_back(i); });
-    canvas.ClearWithColumns(columns, kGridColour);
-  } else if (runCls) {
-    canvas.Clear();
-  }
-  if (options.grid) DrawGridAndAxes(canvas, view, left, right, fusedVerticals);
+  if (runCls) canvas.Clear();
+  if (options.grid) DrawGridAndAxes(canvas, view, left, right);
 
   if (options.bestVid && canvas.Persistent()) {
     DrawPoints(canvas, view, left, right, curves);
