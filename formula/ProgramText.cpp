@@ -95,16 +95,33 @@ std::string StepText(const Step& step) {
     text += std::to_string(step.index);
     text += ", then ";
   }
+  // Built with += throughout: g++ 12 warns falsely (-Wrestrict) on chains of +.
+  const auto binary = [&step](Src left, std::uint8_t op, Src right) {
+    std::string part = Operand(left, step);
+    part += " ";
+    part += Operation(op);
+    part += " ";
+    part += Operand(right, step);
+    return part;
+  };
+  const auto call = [&step](std::uint8_t function, Src argument) {
+    std::string part = Function(function);
+    part += "(";
+    part += Operand(argument, step);
+    part += ")";
+    return part;
+  };
+  const auto accumulated = [&text](std::uint8_t op) {
+    text += "acc ";
+    text += Operation(op);
+    text += " ";
+  };
   switch (step.kind) {
     case StepKind::kLoad:
       text += Operand(step.left, step);
       break;
     case StepKind::kBinary:
-      text += Operand(step.left, step);
-      text += " ";
-      text += Operation(step.code);
-      text += " ";
-      text += Operand(step.right, step);
+      text += binary(step.left, step.code, step.right);
       break;
     case StepKind::kPlannedPower:
       text += Operand(step.left, step);
@@ -113,47 +130,26 @@ std::string StepText(const Step& step) {
       text += PlanText(step.plan);
       break;
     case StepKind::kFunction:
-      text += Function(step.code);
-      text += "(";
-      text += Operand(step.left, step);
-      text += ")";
+      text += call(step.code, step.left);
       break;
     case StepKind::kBinaryPair:
-      text += "acc ";
-      text += Operation(step.code);
-      text += " (";
-      text += Operand(step.left, step);
-      text += " ";
-      text += Operation(step.code2);
-      text += " ";
-      text += Operand(step.right, step);
+      accumulated(step.code);
+      text += "(";
+      text += binary(step.left, step.code2, step.right);
       text += ")";
       break;
     case StepKind::kBinaryFunction:
-      text += "acc ";
-      text += Operation(step.code);
-      text += " ";
-      text += Function(step.code2);
-      text += "(";
-      text += Operand(step.left, step);
-      text += ")";
+      accumulated(step.code);
+      text += call(step.code2, step.left);
       break;
     case StepKind::kBinaryFunctionSquare:
-      text += "acc ";
-      text += Operation(step.code);
-      text += " ";
-      text += Function(step.code2);
-      text += "(";
-      text += Operand(step.left, step);
-      text += ")^2";
+      accumulated(step.code);
+      text += call(step.code2, step.left);
+      text += "^2";
       break;
     case StepKind::kPairSquare:
       text += "(";
-      text += Operand(step.left, step);
-      text += " ";
-      text += Operation(step.code);
-      text += " ";
-      text += Operand(step.right, step);
+      text += binary(step.left, step.code, step.right);
       text += ")^2";
       break;
     case StepKind::kStore:
