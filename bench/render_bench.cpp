@@ -62,8 +62,8 @@ void Redraw(benchmark::State& state, int formulas, bool points, Area area, int l
   }
   const double spanX = view.Xmax - view.Xmin + 2.0 * view.XDop;
   const double step = points ? view.Shag / kPointStepDivisor : view.Shag;
-  state.counters["samples"] = benchmark::Counter(
-      formulas * (spanX / step), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["samples"] =
+      benchmark::Counter(formulas * (spanX / step), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void RegisterAll() {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "formula/Evaluator.h"
 #include "formula/F_mdl.h"
-#include "formula/SlotTable.h"
+#include "formula/machine/Evaluator.h"
+#include "formula/machine/SlotTable.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
 #include "fuzz/SearchChecks.h"
@@ -74,14 +74,18 @@ std::string CheckByteCodeInput(std::span<const std::uint8_t> data) {
       return "failed CalcF changed y" + at;
     }
     double again = kUntouched;
-    if (F_mdl::CalcF(kSlot, x, again) != ok || std::bit_cast<std::uint64_t>(again) != std::bit_cast<std::uint64_t>(y)) {
+    if (F_mdl::CalcF(kSlot, x, again) != ok ||
+        std::bit_cast<std::uint64_t>(again) != std::bit_cast<std::uint64_t>(y)) {
       return "CalcF gave another result when called again" + at;
     }
     double walked = kUntouched;
     const bool walkedOk = F_mdl::WalkF(kSlot, x, walked);
-    if (walkedOk != ok || (ok && std::bit_cast<std::uint64_t>(walked) != std::bit_cast<std::uint64_t>(y))) {
-      return "CalcF " + std::string(ok ? "succeeded" : "failed") + " with " + Hex(std::bit_cast<std::uint64_t>(y)) +
-             ", WalkF " + (walkedOk ? "succeeded" : "failed") + " with " + Hex(std::bit_cast<std::uint64_t>(walked)) + at;
+    if (walkedOk != ok ||
+        (ok && std::bit_cast<std::uint64_t>(walked) != std::bit_cast<std::uint64_t>(y))) {
+      return "CalcF " + std::string(ok ? "succeeded" : "failed") + " with " +
+             Hex(std::bit_cast<std::uint64_t>(y)) + ", WalkF " +
+             (walkedOk ? "succeeded" : "failed") + " with " +
+             Hex(std::bit_cast<std::uint64_t>(walked)) + at;
     }
     if (const auto reference = ReferenceWalk(before, x)) {
       if (reference->ok != ok) {
@@ -101,7 +105,8 @@ std::string CheckByteCodeInput(std::span<const std::uint8_t> data) {
 
   const F_mdl::Slot& after = F_mdl::Slots().at(kSlot);
   if (after.FCode != before.FCode || after.FCodeLen != before.FCodeLen ||
-      std::memcmp(after.FConst.data(), before.FConst.data(), sizeof(double) * F_mdl::kConstSize) != 0) {
+      std::memcmp(after.FConst.data(), before.FConst.data(), sizeof(double) * F_mdl::kConstSize) !=
+          0) {
     return "evaluation changed the slot";
   }
   return "";

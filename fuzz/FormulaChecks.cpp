@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "formula/Evaluator.h"
 #include "formula/F_mdl.h"
-#include "formula/SlotTable.h"
+#include "formula/machine/Evaluator.h"
+#include "formula/machine/SlotTable.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
 #include "fuzz/SearchChecks.h"
@@ -31,7 +31,8 @@ constexpr double kUntouched = 31415.926;
 constexpr std::array<double, 9> kProbes{0, 1, -1, 2, -0.5, 1e-300, -1e-300, 1e300, -1e300};
 
 const std::string kNoFormula = "Функция не задана";
-const std::string kMoreClosing = "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
+const std::string kMoreClosing =
+    "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
 const std::string kMoreOpening = "Открытых скобок больше чем закрытых";
 const std::string kInvalidCharacter = "Недопустимый символ при написании функции:";
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
@@ -51,8 +52,8 @@ struct Outcome {
 };
 
 bool InAlphabet(unsigned char c) {
-  return c == ' ' || (c >= '(' && c <= '/') || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '^' ||
-         (c >= 'a' && c <= 'z');
+  return c == ' ' || (c >= '(' && c <= '/') || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+         c == '^' || (c >= 'a' && c <= 'z');
 }
 
 bool IsAscii(std::string_view text) {
@@ -148,12 +149,14 @@ std::string CompareWithWalks(std::int32_t slot, double x, bool ok, double y) {
   const std::string at = " at x = " + std::to_string(x);
   double walked = kUntouched;
   const bool walkedOk = F_mdl::WalkF(slot, x, walked);
-  if (walkedOk != ok || (ok && std::bit_cast<std::uint64_t>(walked) != std::bit_cast<std::uint64_t>(y))) {
+  if (walkedOk != ok ||
+      (ok && std::bit_cast<std::uint64_t>(walked) != std::bit_cast<std::uint64_t>(y))) {
     return Where(slot) + "CalcF and WalkF disagree" + at;
   }
   if (const F_mdl::Slot* table = F_mdl::FindSlot(slot)) {
     if (const auto reference = ReferenceWalk(*table, x)) {
-      if (reference->ok != ok || (ok && std::bit_cast<std::uint64_t>(reference->y) != std::bit_cast<std::uint64_t>(y))) {
+      if (reference->ok != ok ||
+          (ok && std::bit_cast<std::uint64_t>(reference->y) != std::bit_cast<std::uint64_t>(y))) {
         return Where(slot) + "CalcF and the plain arithmetic walk disagree" + at;
       }
     }
@@ -173,7 +176,8 @@ std::string Record(std::int32_t slot, Outcome& out) {
     double y = kUntouched;
     const bool ok = F_mdl::CalcF(slot, kProbes[i], y);
     if (ok && !std::isfinite(y)) {
-      return Where(slot) + "CalcF succeeded with a non-finite value at x = " + std::to_string(kProbes[i]);
+      return Where(slot) +
+             "CalcF succeeded with a non-finite value at x = " + std::to_string(kProbes[i]);
     }
     if (!ok && std::bit_cast<std::uint64_t>(y) != std::bit_cast<std::uint64_t>(kUntouched)) {
       return Where(slot) + "failed CalcF changed y at x = " + std::to_string(kProbes[i]);
@@ -190,7 +194,8 @@ std::string Record(std::int32_t slot, Outcome& out) {
 // one finite non-negative constant per number.
 std::string CheckCode(std::int32_t slot, const Outcome& out) {
   if (out.code.empty() || out.code.size() > F_mdl::kCodeSize) {
-    return Where(slot) + "successful translation with " + std::to_string(out.code.size()) + " codes";
+    return Where(slot) + "successful translation with " + std::to_string(out.code.size()) +
+           " codes";
   }
   int depth = 0;
   std::size_t numbers = 0;
@@ -215,7 +220,8 @@ std::string CheckCode(std::int32_t slot, const Outcome& out) {
   }
   for (std::size_t k = 0; k < numbers; ++k) {
     if (!std::isfinite(out.constants[k]) || out.constants[k] < 0) {
-      return Where(slot) + "constant " + std::to_string(k) + " is " + std::to_string(out.constants[k]);
+      return Where(slot) + "constant " + std::to_string(k) + " is " +
+             std::to_string(out.constants[k]);
     }
   }
   return "";
@@ -245,9 +251,11 @@ std::string CheckTranslation(std::int32_t slot, std::string_view text, const Out
       return Where(slot) + "expected the message \"" + *expected + "\", got " +
              (out.err ? "\"" + out.message + "\"" : "a translation");
     }
-  } else if (out.err && (out.message == kNoFormula || out.message == kMoreClosing || out.message == kMoreOpening ||
-                         out.message.starts_with(kInvalidCharacter))) {
-    return Where(slot) + "a text with balanced brackets and valid characters failed with \"" + out.message + "\"";
+  } else if (out.err &&
+             (out.message == kNoFormula || out.message == kMoreClosing ||
+              out.message == kMoreOpening || out.message.starts_with(kInvalidCharacter))) {
+    return Where(slot) + "a text with balanced brackets and valid characters failed with \"" +
+           out.message + "\"";
   }
   return "";
 }
@@ -342,12 +350,14 @@ std::string CheckFormulaInput(std::string_view data) {
     return problem;
   }
   if (hasOther) {
-    if (std::string problem = CheckTranslation(kSecondSlot, second, secondOutcome); !problem.empty()) {
+    if (std::string problem = CheckTranslation(kSecondSlot, second, secondOutcome);
+        !problem.empty()) {
       return problem;
     }
   }
 
-  if (std::string problem = CheckSearches(kFirstSlot, hasOther ? kSecondSlot + 1 : 0); !problem.empty()) {
+  if (std::string problem = CheckSearches(kFirstSlot, hasOther ? kSecondSlot + 1 : 0);
+      !problem.empty()) {
     return problem;
   }
   float b = 1;
@@ -374,7 +384,8 @@ std::string CheckFormulaInput(std::string_view data) {
   if (std::string problem = Record(kSecondSlot, secondAgain); !problem.empty()) {
     return problem;
   }
-  if (!SameOutcome(secondOutcome, secondAgain) || secondOutcome.evaluations != secondAgain.evaluations) {
+  if (!SameOutcome(secondOutcome, secondAgain) ||
+      secondOutcome.evaluations != secondAgain.evaluations) {
     return "translating slot 0 changed slot 1";
   }
   return CheckBracketed(first, firstOutcome);

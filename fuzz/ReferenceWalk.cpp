@@ -38,16 +38,23 @@ int OperationOf(std::uint8_t v) {
 
 bool Apply(int operation, double& level, double w) {
   switch (operation) {
-    case 1: level += w; break;
-    case 2: level -= w; break;
-    case 3: level *= w; break;
+    case 1:
+      level += w;
+      break;
+    case 2:
+      level -= w;
+      break;
+    case 3:
+      level *= w;
+      break;
     case kDivide:
       if (w == 0) {
         return false;
       }
       level /= w;
       break;
-    default: return false;
+    default:
+      return false;
   }
   return std::isfinite(level);
 }
@@ -73,7 +80,8 @@ std::optional<WalkResult> ReferenceWalk(const F_mdl::Slot& slot, double x) {
     const std::uint8_t v = slot.FCode[i];
     const int operation = OperationOf(v);
     if (v >= 1 && v <= kLastConstant) {
-      if (constant >= F_mdl::kConstSize || !Apply(operation, levels[depth], slot.FConst[constant])) {
+      if (constant >= F_mdl::kConstSize ||
+          !Apply(operation, levels[depth], slot.FConst[constant])) {
         return failed;
       }
       ++constant;

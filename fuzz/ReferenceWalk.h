@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "formula/SlotTable.h"
+#include "formula/machine/SlotTable.h"
 
 namespace FuzzChecks {
 

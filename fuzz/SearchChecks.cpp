@@ -78,7 +78,8 @@ std::string CheckExtremum(std::int32_t slot, bool isMax, const Interval& i) {
   if (x != static_cast<double>(i.a) && !Evaluates(slot, x)) {
     return Describe("extremum ended on a point that does not evaluate", i);
   }
-  if (std::fabs(static_cast<double>(i.b) - static_cast<double>(i.a)) > i.step && !Evaluates(slot, i.a)) {
+  if (std::fabs(static_cast<double>(i.b) - static_cast<double>(i.a)) > i.step &&
+      !Evaluates(slot, i.a)) {
     return Describe("extremum succeeded although its start does not evaluate", i);
   }
   return "";

@@ -33,15 +33,16 @@ void PrintTo(const CorpusFile& file, std::ostream* os) { *os << file.path; }
 std::vector<CorpusFile> ListCorpus() {
   const fs::path root = PLOTIKS_FUZZ_CORPUS_DIR;
   std::vector<CorpusFile> files;
-  for (const auto& [folder, target] : {std::pair{"translate", Target::Translate},
-                                       std::pair{"bytecode", Target::ByteCode}}) {
+  for (const auto& [folder, target] :
+       {std::pair{"translate", Target::Translate}, std::pair{"bytecode", Target::ByteCode}}) {
     for (const auto& entry : fs::directory_iterator(root / folder)) {
       if (entry.is_regular_file()) {
         files.push_back({target, entry.path()});
       }
     }
   }
-  std::sort(files.begin(), files.end(), [](const CorpusFile& x, const CorpusFile& y) { return x.path < y.path; });
+  std::sort(files.begin(), files.end(),
+            [](const CorpusFile& x, const CorpusFile& y) { return x.path < y.path; });
   return files;
 }
 
@@ -66,10 +67,10 @@ class CorpusReplay : public testing::TestWithParam<CorpusFile> {};
 
 TEST_P(CorpusReplay, PassesEveryCheck) {
   const std::vector<std::uint8_t> bytes = ReadBytes(GetParam().path);
-  const std::string problem =
-      GetParam().target == Target::Translate
-          ? FuzzChecks::CheckFormulaInput(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-          : FuzzChecks::CheckByteCodeInput(bytes);
+  const std::string problem = GetParam().target == Target::Translate
+                                  ? FuzzChecks::CheckFormulaInput(std::string_view(
+                                        reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+                                  : FuzzChecks::CheckByteCodeInput(bytes);
   EXPECT_EQ(problem, "") << GetParam().path;
 }
 

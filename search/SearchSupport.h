@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "formula/SlotTable.h"
+#include "formula/machine/SlotTable.h"
 
 namespace Functions_Mdl::detail {
 

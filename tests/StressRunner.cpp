@@ -19,9 +19,9 @@
 
 #include "formula/F_mdl.h"
 #include "tests/StressSupport.h"
+#include "ui/common/NumberText.h"
 #include "ui/help/Help_frm.h"
 #include "ui/main/LineMarker.h"
-#include "ui/main/NumberText.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/WorldFrame.h"
 #include "ui/point/Chastnoe_frm.h"

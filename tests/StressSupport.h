@@ -18,7 +18,7 @@
 
 #include "search/Functions_Mdl.h"
 #include "tests/WindowChecks.h"
-#include "ui/main/NumberText.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/ViewState.h"
 
 namespace stress {

@@ -19,7 +19,7 @@
 #include "tests/PlatformNotes.h"
 #include "tests/PopupPicker.h"
 #include "tests/WindowChecks.h"
-#include "ui/main/NumberText.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/WorldFrame.h"
 #include "ui/main/tests/MainWindowDriver.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "formula/Disassemble.h"
-#include "formula/Evaluator.h"
 #include "formula/F_mdl.h"
-#include "formula/SlotTable.h"
+#include "formula/machine/Disassemble.h"
+#include "formula/machine/Evaluator.h"
+#include "formula/machine/SlotTable.h"
 
 namespace F_mdl::evaluator_testing {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/Disassemble.h"
 #include "formula/F_mdl.h"
-#include "formula/TranslatorState.h"
+#include "formula/machine/Disassemble.h"
+#include "formula/translate/TranslatorState.h"
 
 namespace F_mdl::testing_support {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "formula/FunctionLibrary.h"
+#include "formula/machine/FunctionLibrary.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 
 namespace F_mdl {

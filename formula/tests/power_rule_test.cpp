@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <random>
 
-#include "formula/FunctionLibrary.h"
-#include "formula/PowerRule.h"
+#include "formula/machine/FunctionLibrary.h"
+#include "formula/machine/PowerRule.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 
 namespace F_mdl {

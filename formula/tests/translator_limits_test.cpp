@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/BracketPasses.h"
 #include "formula/F_mdl.h"
-#include "formula/ParseF.h"
-#include "formula/SlotTable.h"
-#include "formula/TranslatorState.h"
-#include "formula/Utf8.h"
+#include "formula/machine/SlotTable.h"
 #include "formula/tests/TranslatorTestSupport.h"
+#include "formula/translate/BracketPasses.h"
+#include "formula/translate/ParseF.h"
+#include "formula/translate/TranslatorState.h"
+#include "formula/translate/Utf8.h"
 
 namespace F_mdl {
 namespace {
@@ -26,7 +26,8 @@ using testing_support::RowName;
 using testing_support::TranslateAlone;
 
 const std::string kNoFormula = "Функция не задана";
-const std::string kMoreClosing = "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
+const std::string kMoreClosing =
+    "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
 const std::string kTooComplex = "Функция слишком сложная";
 const std::string kNoSuchSlot = "Нет функции с таким номером";
 const std::string kCyrillicKha = "\xD1\x85";
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 150 characters but 151 bytes: the length test must not count bytes.
         TextCase{"CyrillicLastOfOneHundredFifty", std::string(149, '1') + kCyrillicKha, false,
                  InvalidChar(kCyrillicKha)},
-        TextCase{"OneHundredFiftyCyrillic", Repeat(kCyrillicKha, 150), false, InvalidChar(kCyrillicKha)},
+        TextCase{"OneHundredFiftyCyrillic", Repeat(kCyrillicKha, 150), false,
+                 InvalidChar(kCyrillicKha)},
         TextCase{"OneHundredFiftyOneCyrillic", Repeat(kCyrillicKha, 151), false, kNoFormula},
         TextCase{"MegabyteOfText", std::string(1 << 20, 'x'), false, kNoFormula},
         TextCase{"SeventyFiveNumbers", "1" + Repeat("+1", 74), true, ""}),
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NulCharacter", std::string("x\0+1", 4), false, InvalidChar(kReplacement)},
         TextCase{"BracketBeforeBrokenByte", ")\xFF", false, kMoreClosing},
         TextCase{"BrokenBytesCountAsCharacters", std::string(151, '\xFF'), false, kNoFormula},
-        TextCase{"BrokenBytesWithinLength", std::string(150, '\xFF'), false, InvalidChar(kReplacement)}),
+        TextCase{"BrokenBytesWithinLength", std::string(150, '\xFF'), false,
+                 InvalidChar(kReplacement)}),
     RowName{});
 
 TEST(Utf8Test, KeepsWellFormedNeighboursOfABrokenSequence) {
@@ -242,16 +245,17 @@ TEST_P(OutsideTableTest, IsRefusedNotRead) {
   EXPECT_TRUE(GetFCode(slot).empty());
   EXPECT_EQ(GetFConst(slot, 0), 0.0);
   EXPECT_EQ(Slots().size(), 3u);
-  EXPECT_EQ(GetFCode(0), (std::vector<std::uint8_t>{1, 38})) << "a refused slot number touches no slot";
+  EXPECT_EQ(GetFCode(0), (std::vector<std::uint8_t>{1, 38}))
+      << "a refused slot number touches no slot";
   EXPECT_FALSE(GetFErr(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, OutsideTableTest,
     ::testing::Values(SlotNumberCase{"MinusOne", -1}, SlotNumberCase{"JustPastTheDimension", 3},
-                      SlotNumberCase{"LastByteValue", 255}, SlotNumberCase{"PastLastByteValue", 256},
-                      SlotNumberCase{"Thousand", 1000}, SlotNumberCase{"Int32Min", INT32_MIN},
-                      SlotNumberCase{"Int32Max", INT32_MAX}),
+                      SlotNumberCase{"LastByteValue", 255},
+                      SlotNumberCase{"PastLastByteValue", 256}, SlotNumberCase{"Thousand", 1000},
+                      SlotNumberCase{"Int32Min", INT32_MIN}, SlotNumberCase{"Int32Max", INT32_MAX}),
     RowName{});
 
 TEST(InitFTest, FreshSlotsAreEmptyAndValid) {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "formula/F_mdl.h"
-#include "formula/TranslatorState.h"
 #include "formula/tests/TranslatorTestSupport.h"
+#include "formula/translate/TranslatorState.h"
 
 namespace F_mdl {
 namespace {
@@ -18,7 +18,8 @@ using testing_support::RowName;
 using testing_support::TranslateAlone;
 
 const std::string kNoFormula = "Функция не задана";
-const std::string kMoreClosing = "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
+const std::string kMoreClosing =
+    "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
 const std::string kMoreOpening = "Открытых скобок больше чем закрытых";
 const std::string kNoArgument = "После имени функции в скобках должен быть указан аргумент";
 const std::string kPowerFirst = "Первым не может быть знак возведения в степень: \" ^ \"";
@@ -56,64 +57,58 @@ TEST_P(FaultTest, ReportsTheWinningMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextCheck, FaultTest,
-    ::testing::Values(
-        FaultCase{"Empty", "", kNoFormula},
-        FaultCase{"OnlySpaces", "   ", kNoFormula},
-        FaultCase{"ClosingWithoutOpening", "x+1)", kMoreClosing},
-        FaultCase{"OpeningLeftOpen", "(x+1", kMoreOpening},
-        FaultCase{"ClosingBeforeOpening", ")x(", kMoreClosing},
-        FaultCase{"Ampersand", "x&2", InvalidChar("&")},
-        FaultCase{"InvalidCharBeforeBracket", "x&+1)", InvalidChar("&")},
-        FaultCase{"BracketBeforeInvalidChar", "x+1)&", kMoreClosing},
-        FaultCase{"InvalidCharBeatsOpenBracket", "(x&", InvalidChar("&")},
-        FaultCase{"CyrillicKha", "2*\xD1\x85", InvalidChar("\xD1\x85")},
-        FaultCase{"CapitalCyrillicA", "\xD0\x90+x", InvalidChar("\xD0\x90")},
-        FaultCase{"Tab", "x\t+1", InvalidChar("\t")},
-        FaultCase{"Semicolon", "x;2", InvalidChar(";")},
-        FaultCase{"EqualsSign", "y=x", InvalidChar("=")},
-        FaultCase{"Exclamation", "x!", InvalidChar("!")},
-        FaultCase{"Underscore", "x_1", InvalidChar("_")},
-        FaultCase{"SquareBracket", "[x]", InvalidChar("[")},
-        FaultCase{"Euro", "x+\xE2\x82\xAC", InvalidChar("\xE2\x82\xAC")},
-        FaultCase{"EmojiFourBytes", "\xF0\x9F\x98\x80", InvalidChar("\xF0\x9F\x98\x80")}),
+    ::testing::Values(FaultCase{"Empty", "", kNoFormula},
+                      FaultCase{"OnlySpaces", "   ", kNoFormula},
+                      FaultCase{"ClosingWithoutOpening", "x+1)", kMoreClosing},
+                      FaultCase{"OpeningLeftOpen", "(x+1", kMoreOpening},
+                      FaultCase{"ClosingBeforeOpening", ")x(", kMoreClosing},
+                      FaultCase{"Ampersand", "x&2", InvalidChar("&")},
+                      FaultCase{"InvalidCharBeforeBracket", "x&+1)", InvalidChar("&")},
+                      FaultCase{"BracketBeforeInvalidChar", "x+1)&", kMoreClosing},
+                      FaultCase{"InvalidCharBeatsOpenBracket", "(x&", InvalidChar("&")},
+                      FaultCase{"CyrillicKha", "2*\xD1\x85", InvalidChar("\xD1\x85")},
+                      FaultCase{"CapitalCyrillicA", "\xD0\x90+x", InvalidChar("\xD0\x90")},
+                      FaultCase{"Tab", "x\t+1", InvalidChar("\t")},
+                      FaultCase{"Semicolon", "x;2", InvalidChar(";")},
+                      FaultCase{"EqualsSign", "y=x", InvalidChar("=")},
+                      FaultCase{"Exclamation", "x!", InvalidChar("!")},
+                      FaultCase{"Underscore", "x_1", InvalidChar("_")},
+                      FaultCase{"SquareBracket", "[x]", InvalidChar("[")},
+                      FaultCase{"Euro", "x+\xE2\x82\xAC", InvalidChar("\xE2\x82\xAC")},
+                      FaultCase{"EmojiFourBytes", "\xF0\x9F\x98\x80",
+                                InvalidChar("\xF0\x9F\x98\x80")}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Bracketing, FaultTest,
-    ::testing::Values(
-        FaultCase{"NameWithoutBrackets", "sinx", kNoArgument},
-        FaultCase{"NameThenDigit", "sin2", kNoArgument},
-        FaultCase{"Pi", "pi", kNoArgument},
-        FaultCase{"TwoPi", "2*pi", kNoArgument},
-        FaultCase{"NameWithSpaceBeforeX", "sin x", kNoArgument},
-        FaultCase{"NameAtEnd", "x+ln", kNoArgument},
-        FaultCase{"LetterOtherThanPAfterX", "2*exq(x)", kNoArgument},
-        FaultCase{"PowerFirst", "^x", kPowerFirst},
-        FaultCase{"NameFaultBeatsPowerFirst", "^sin", kNoArgument},
-        FaultCase{"PowerFirstBeatsTimesNext", "^*x", kPowerFirst},
-        FaultCase{"TimesFirst", "*x", kMulDivFirst},
-        FaultCase{"DivideFirst", "/x", kMulDivFirst},
-        FaultCase{"SpaceThenTimes", " *x", kMulDivFirst},
-        FaultCase{"NameFaultBeatsTimesFirst", "*sinx", kNoArgument},
-        FaultCase{"BracketFaultBeatsNameFault", "sinx+1)", kMoreClosing},
-        FaultCase{"InvalidCharBeatsNameFault", "x&2+sinx", InvalidChar("&")},
-        FaultCase{"NameFaultBeatsUnknownWord", "foo(x)+sinx", kNoArgument}),
+    ::testing::Values(FaultCase{"NameWithoutBrackets", "sinx", kNoArgument},
+                      FaultCase{"NameThenDigit", "sin2", kNoArgument},
+                      FaultCase{"Pi", "pi", kNoArgument}, FaultCase{"TwoPi", "2*pi", kNoArgument},
+                      FaultCase{"NameWithSpaceBeforeX", "sin x", kNoArgument},
+                      FaultCase{"NameAtEnd", "x+ln", kNoArgument},
+                      FaultCase{"LetterOtherThanPAfterX", "2*exq(x)", kNoArgument},
+                      FaultCase{"PowerFirst", "^x", kPowerFirst},
+                      FaultCase{"NameFaultBeatsPowerFirst", "^sin", kNoArgument},
+                      FaultCase{"PowerFirstBeatsTimesNext", "^*x", kPowerFirst},
+                      FaultCase{"TimesFirst", "*x", kMulDivFirst},
+                      FaultCase{"DivideFirst", "/x", kMulDivFirst},
+                      FaultCase{"SpaceThenTimes", " *x", kMulDivFirst},
+                      FaultCase{"NameFaultBeatsTimesFirst", "*sinx", kNoArgument},
+                      FaultCase{"BracketFaultBeatsNameFault", "sinx+1)", kMoreClosing},
+                      FaultCase{"InvalidCharBeatsNameFault", "x&2+sinx", InvalidChar("&")},
+                      FaultCase{"NameFaultBeatsUnknownWord", "foo(x)+sinx", kNoArgument}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, FaultTest,
     ::testing::Values(
         FaultCase{"ImplicitProducts", "4cos(2x)", kGrammar, "4(cos(2x))"},
-        FaultCase{"NumberThenX", "2x", kGrammar},
-        FaultCase{"XThenBracket", "x(2)", kGrammar},
+        FaultCase{"NumberThenX", "2x", kGrammar}, FaultCase{"XThenBracket", "x(2)", kGrammar},
         FaultCase{"SignAfterTimes", "2*-x", kGrammar},
         FaultCase{"SignAfterPower", "x^-2", kGrammar, "x^-2"},
-        FaultCase{"TwoMinuses", "x--1", kGrammar},
-        FaultCase{"EmptyBrackets", "()", kGrammar},
-        FaultCase{"EmptyArgument", "sin()", kGrammar},
-        FaultCase{"LoneMinus", "-", kGrammar},
-        FaultCase{"LonePlus", "+", kGrammar},
-        FaultCase{"TimesAfterBracket", "(*x)", kGrammar},
+        FaultCase{"TwoMinuses", "x--1", kGrammar}, FaultCase{"EmptyBrackets", "()", kGrammar},
+        FaultCase{"EmptyArgument", "sin()", kGrammar}, FaultCase{"LoneMinus", "-", kGrammar},
+        FaultCase{"LonePlus", "+", kGrammar}, FaultCase{"TimesAfterBracket", "(*x)", kGrammar},
         FaultCase{"PowerOfName", "2*sin^2(x)", kGrammar, "2*(sin^2)(x)"},
         FaultCase{"CallThenCall", "sin(x)sin(x)", kGrammar},
         FaultCase{"TwoNumbersSpaced", "2 x", kGrammar},

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "formula/SlotTable.h"
-#include "formula/TranslatorMessages.h"
-#include "formula/TranslatorState.h"
+#include "formula/machine/SlotTable.h"
 #include "formula/tests/TranslatorTestSupport.h"
+#include "formula/translate/TranslatorMessages.h"
+#include "formula/translate/TranslatorState.h"
 
 namespace F_mdl {
 namespace {
 
 using testing_support::Describe;
 
-constexpr std::array<std::string_view, 13> kPieces{"x", "2", ".", "(", ")", "+", "-", "*",
-                                                   "/", "^", "sin", "e", "exp"};
+constexpr std::array<std::string_view, 13> kPieces{"x", "2", ".", "(",   ")", "+",  "-",
+                                                   "*", "/", "^", "sin", "e", "exp"};
 constexpr int kMaxPieces = 5;
 
 bool IsOperatorWithNumber(std::uint8_t c) { return c >= 1 && c <= 5; }

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/BracketPasses.h"
-#include "formula/Disassemble.h"
 #include "formula/F_mdl.h"
-#include "formula/ParseF.h"
-#include "formula/PrepareText.h"
-#include "formula/SlotTable.h"
-#include "formula/TranslatorState.h"
+#include "formula/machine/Disassemble.h"
+#include "formula/machine/SlotTable.h"
 #include "formula/tests/TranslatorTestSupport.h"
+#include "formula/translate/BracketPasses.h"
+#include "formula/translate/ParseF.h"
+#include "formula/translate/PrepareText.h"
+#include "formula/translate/TranslatorState.h"
 
 namespace F_mdl {
 namespace {
@@ -59,55 +59,89 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"MinusX", "-x", "-x", {37}, {}},
         TranslationCase{"TwoSinX", "2*sin(x)", "2*(sin(x))", {1, 35, 35, 36, 75, 72}, {2}},
         TranslationCase{"MinusXSquared", "-x^2", "-(x^2)", {35, 36, 5, 71}, {2}},
-        TranslationCase{"OneOverSquare", "1/(x+1)^2", "1/((x+1)^2)", {1, 35, 35, 36, 1, 70, 5, 73}, {1, 1, 2}},
-        TranslationCase{"LogRatio", "lg(x)/lg(2)", "lg(x)/(lg(2))", {35, 36, 101, 35, 35, 1, 101, 73}, {2}}),
+        TranslationCase{
+            "OneOverSquare", "1/(x+1)^2", "1/((x+1)^2)", {1, 35, 35, 36, 1, 70, 5, 73}, {1, 1, 2}},
+        TranslationCase{
+            "LogRatio", "lg(x)/lg(2)", "lg(x)/(lg(2))", {35, 36, 101, 35, 35, 1, 101, 73}, {2}}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Normalisation, TranslationTest,
-    ::testing::Values(
-        TranslationCase{"SpacesAndCapitals", "Sin (X)", "sin(x)", {35, 36, 75}, {}},
-        TranslationCase{"DecimalComma", "3,5*X", "3.5*x", {1, 38}, {3.5}},
-        TranslationCase{"SpaceInsideName", "S in(x)", "sin(x)", {35, 36, 75}, {}},
-        TranslationCase{"SpaceInsideNumber", "1 000*x", "1000*x", {1, 38}, {1000}},
-        TranslationCase{"TwoCommas", "1,5,5", "1.5.5", {1}, {1.5}},
-        TranslationCase{"AllCapitals", "HARCSEC(X)", "harcsec(x)", {35, 36, 96}, {}}),
+    ::testing::Values(TranslationCase{"SpacesAndCapitals", "Sin (X)", "sin(x)", {35, 36, 75}, {}},
+                      TranslationCase{"DecimalComma", "3,5*X", "3.5*x", {1, 38}, {3.5}},
+                      TranslationCase{"SpaceInsideName", "S in(x)", "sin(x)", {35, 36, 75}, {}},
+                      TranslationCase{"SpaceInsideNumber", "1 000*x", "1000*x", {1, 38}, {1000}},
+                      TranslationCase{"TwoCommas", "1,5,5", "1.5.5", {1}, {1.5}},
+                      TranslationCase{"AllCapitals", "HARCSEC(X)", "harcsec(x)", {35, 36, 96}, {}}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Precedence, TranslationTest,
     ::testing::Values(
-        TranslationCase{"CallInsideArgument", "sin(2*cos(x))", "sin(2*(cos(x)))", {35, 1, 35, 35, 36, 76, 72, 75}, {2}},
+        TranslationCase{"CallInsideArgument",
+                        "sin(2*cos(x))",
+                        "sin(2*(cos(x)))",
+                        {35, 1, 35, 35, 36, 76, 72, 75},
+                        {2}},
         TranslationCase{"MinusCall", "-sin(x)", "-(sin(x))", {35, 35, 36, 75, 71}, {}},
         TranslationCase{"ProductOfPower", "2*x^2", "2*(x^2)", {1, 35, 36, 5, 72}, {2, 2}},
-        TranslationCase{"SumOfPowers", "1+x^2+x^3", "1+(x^2)+(x^3)", {1, 35, 36, 5, 70, 35, 36, 5, 70}, {1, 2, 3}},
-        TranslationCase{"PowerChainAfterProduct", "2*x^2^3", "2*(x^2^3)", {1, 35, 36, 5, 5, 72}, {2, 2, 3}},
-        TranslationCase{"PythagoreanSum", "sin(x)^2+cos(x)^2", "sin(x)^2+((cos(x))^2)",
-                        {35, 36, 75, 5, 35, 35, 35, 36, 76, 70, 5, 70}, {2, 2}},
-        TranslationCase{"CallAsExponent", "exp(x)+x^exp(2)", "exp(x)+(x^(exp(2)))",
-                        {35, 36, 102, 35, 36, 35, 35, 1, 102, 74, 70}, {2}},
-        TranslationCase{"SumOfProducts", "x+x*x+x*x", "x+(x*x)+(x*x)", {36, 35, 36, 38, 70, 35, 36, 38, 70}, {}},
-        TranslationCase{"ProductChainAfterMinus", "x-2*x/4+1", "x-(2*x/4)+1", {36, 35, 1, 38, 4, 71, 1}, {2, 4, 1}},
-        TranslationCase{"Polynomial", "3*x^2+2*x+1", "3*(x^2)+(2*x)+1", {1, 35, 36, 5, 72, 35, 1, 38, 70, 1}, {3, 2, 2, 1}},
+        TranslationCase{"SumOfPowers",
+                        "1+x^2+x^3",
+                        "1+(x^2)+(x^3)",
+                        {1, 35, 36, 5, 70, 35, 36, 5, 70},
+                        {1, 2, 3}},
+        TranslationCase{
+            "PowerChainAfterProduct", "2*x^2^3", "2*(x^2^3)", {1, 35, 36, 5, 5, 72}, {2, 2, 3}},
+        TranslationCase{"PythagoreanSum",
+                        "sin(x)^2+cos(x)^2",
+                        "sin(x)^2+((cos(x))^2)",
+                        {35, 36, 75, 5, 35, 35, 35, 36, 76, 70, 5, 70},
+                        {2, 2}},
+        TranslationCase{"CallAsExponent",
+                        "exp(x)+x^exp(2)",
+                        "exp(x)+(x^(exp(2)))",
+                        {35, 36, 102, 35, 36, 35, 35, 1, 102, 74, 70},
+                        {2}},
+        TranslationCase{"SumOfProducts",
+                        "x+x*x+x*x",
+                        "x+(x*x)+(x*x)",
+                        {36, 35, 36, 38, 70, 35, 36, 38, 70},
+                        {}},
+        TranslationCase{"ProductChainAfterMinus",
+                        "x-2*x/4+1",
+                        "x-(2*x/4)+1",
+                        {36, 35, 1, 38, 4, 71, 1},
+                        {2, 4, 1}},
+        TranslationCase{"Polynomial",
+                        "3*x^2+2*x+1",
+                        "3*(x^2)+(2*x)+1",
+                        {1, 35, 36, 5, 72, 35, 1, 38, 70, 1},
+                        {3, 2, 2, 1}},
         TranslationCase{"MinusProduct", "-x*2", "-(x*2)", {35, 36, 3, 71}, {2}},
         TranslationCase{"PowerAtStartUnchanged", "x^2", "x^2", {36, 5}, {2}},
         TranslationCase{"BracketedPowerUnchanged", "(x^2)", "(x^2)", {35, 36, 5, 70}, {2}},
         TranslationCase{"ProductChainUnchanged", "2/x*3", "2/x*3", {1, 39, 3}, {2, 3}},
-        TranslationCase{"ProductWithBracketUnchanged", "x*(x+1)", "x*(x+1)", {36, 35, 36, 1, 72}, {1}},
-        TranslationCase{"SumOfCalls", "sin(x)+cos(x)+tg(x)+ln(x)+lg(x)+abs(x)",
+        TranslationCase{
+            "ProductWithBracketUnchanged", "x*(x+1)", "x*(x+1)", {36, 35, 36, 1, 72}, {1}},
+        TranslationCase{"SumOfCalls",
+                        "sin(x)+cos(x)+tg(x)+ln(x)+lg(x)+abs(x)",
                         "sin(x)+(cos(x))+(tg(x))+(ln(x))+(lg(x))+(abs(x))",
-                        {35, 36, 75, 35, 35, 36, 76, 70, 35, 35, 36, 77, 70, 35, 35, 36, 100, 70,
-                         35, 35, 36, 101, 70, 35, 35, 36, 99, 70},
+                        {35, 36, 75,  35, 35, 36, 76, 70,  35, 35, 36, 77, 70, 35,
+                         35, 36, 100, 70, 35, 35, 36, 101, 70, 35, 35, 36, 99, 70},
                         {}},
-        TranslationCase{"SumOfManyPowers", "x+x^2+x^3+x^4", "x+(x^2)+(x^3)+(x^4)",
-                        {36, 35, 36, 5, 70, 35, 36, 5, 70, 35, 36, 5, 70}, {2, 3, 4}},
+        TranslationCase{"SumOfManyPowers",
+                        "x+x^2+x^3+x^4",
+                        "x+(x^2)+(x^3)+(x^4)",
+                        {36, 35, 36, 5, 70, 35, 36, 5, 70, 35, 36, 5, 70},
+                        {2, 3, 4}},
         TranslationCase{"BracketedNegativeExponent", "x^(-2)", "x^(-2)", {36, 35, 2, 74}, {2}}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, TranslationTest,
     ::testing::Values(
-        TranslationCase{"ScaledCosine", "4*cos(2*x)", "4*(cos(2*x))", {1, 35, 35, 1, 38, 76, 72}, {4, 2}},
+        TranslationCase{
+            "ScaledCosine", "4*cos(2*x)", "4*(cos(2*x))", {1, 35, 35, 1, 38, 76, 72}, {4, 2}},
         TranslationCase{"TrailingPlusDropped", "x+", "x+", {36}, {}},
         TranslationCase{"TrailingTimesDropped", "x*", "x*", {36}, {}},
         TranslationCase{"UnaryPlus", "+x", "+x", {36}, {}},
@@ -152,12 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
     KeywordTable, FunctionNameTest,
     ::testing::Values(FunctionCase{"sin", 6}, FunctionCase{"cos", 7}, FunctionCase{"tg", 8},
                       FunctionCase{"sec", 9}, FunctionCase{"csc", 10}, FunctionCase{"ctg", 11},
-                      FunctionCase{"arcsin", 12}, FunctionCase{"arccos", 13}, FunctionCase{"arctg", 14},
-                      FunctionCase{"arcsec", 15}, FunctionCase{"arccsc", 16}, FunctionCase{"arcctg", 17},
+                      FunctionCase{"arcsin", 12}, FunctionCase{"arccos", 13},
+                      FunctionCase{"arctg", 14}, FunctionCase{"arcsec", 15},
+                      FunctionCase{"arccsc", 16}, FunctionCase{"arcctg", 17},
                       FunctionCase{"hsin", 18}, FunctionCase{"hcos", 19}, FunctionCase{"htg", 20},
                       FunctionCase{"hsec", 21}, FunctionCase{"hcsc", 22}, FunctionCase{"hctg", 23},
-                      FunctionCase{"harcsin", 24}, FunctionCase{"harccos", 25}, FunctionCase{"harctg", 26},
-                      FunctionCase{"harcsec", 27}, FunctionCase{"harccsc", 28}, FunctionCase{"harcctg", 29},
+                      FunctionCase{"harcsin", 24}, FunctionCase{"harccos", 25},
+                      FunctionCase{"harctg", 26}, FunctionCase{"harcsec", 27},
+                      FunctionCase{"harccsc", 28}, FunctionCase{"harcctg", 29},
                       FunctionCase{"abs", 30}, FunctionCase{"ln", 31}, FunctionCase{"lg", 32},
                       FunctionCase{"exp", 33}, FunctionCase{"sqr", 34}),
     RowName{});
@@ -197,8 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Failure messages of these tests rely on the disassembler; it must say what the codes mean.
 TEST(DisassembleTest, NamesEveryKindOfCode) {
   EXPECT_EQ(Disassemble({1, 35, 35, 36, 75, 72}, {2}), "1 35 35 36 75 72 | +2 ( ( +x )sin )*");
-  EXPECT_EQ(Disassemble({1, 203, 206, 36, 200, 200}, {2}), "1 203 206 36 200 200 | +2 *( sin( +x ) )");
-  EXPECT_EQ(Disassemble({40, 5, 74, 103, 0, 255}, {0.5}), "40 5 74 103 0 255 | ^x ^0.5 )^ )sqr ? ?");
+  EXPECT_EQ(Disassemble({1, 203, 206, 36, 200, 200}, {2}),
+            "1 203 206 36 200 200 | +2 *( sin( +x ) )");
+  EXPECT_EQ(Disassemble({40, 5, 74, 103, 0, 255}, {0.5}),
+            "40 5 74 103 0 255 | ^x ^0.5 )^ )sqr ? ?");
 }
 
 }  // namespace

@@ -79,14 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first step rises, the walk turns, and the half step leaves the interval.
         ExtremumCase{"SinMinimumFromZeroStaysAtZero", "sin(x)", false, 0, 6.28F, 0.1, 0, 0},
-        ExtremumCase{"SinMinimumFromRightEnd", "sin(x)", false, 6.28F, 0, 0.1, 3 * kPi / 2, kWalkTolerance},
+        ExtremumCase{"SinMinimumFromRightEnd", "sin(x)", false, 6.28F, 0, 0.1, 3 * kPi / 2,
+                     kWalkTolerance},
         ExtremumCase{"SinMaximumFromZero", "sin(x)", true, 0, 6.28F, 0.1, kPi / 2, kWalkTolerance},
         ExtremumCase{"SinMaximumWalkingLeft", "sin(x)", true, 2, 1, 0.1, kPi / 2, kWalkTolerance},
-        ExtremumCase{"SinMinimumOnNegativeInterval", "sin(x)", false, -3, 0, 0.1, -kPi / 2, kWalkTolerance},
-        ExtremumCase{"SinMaximumOnFirstHalfOfScreen", "sin(x)", true, 0, 3, 0.1, kPi / 2, kWalkTolerance},
+        ExtremumCase{"SinMinimumOnNegativeInterval", "sin(x)", false, -3, 0, 0.1, -kPi / 2,
+                     kWalkTolerance},
+        ExtremumCase{"SinMaximumOnFirstHalfOfScreen", "sin(x)", true, 0, 3, 0.1, kPi / 2,
+                     kWalkTolerance},
         ExtremumCase{"ParabolaMinimumPastStart", "(x-1)^2", false, -2, 3, 0.1, 1, kWalkTolerance},
         // Only the first local extremum from the starting end is found.
-        ExtremumCase{"FirstLocalMaximumNotTheLargest", "x*sin(x)", true, 0, 9, 0.1, 2.028757838, kWalkTolerance},
+        ExtremumCase{"FirstLocalMaximumNotTheLargest", "x*sin(x)", true, 0, 9, 0.1, 2.028757838,
+                     kWalkTolerance},
         // Equal values turn the walk back; the half step then leaves the interval.
         ExtremumCase{"ConstantMaximumGivesStart", "5", true, 0, 1, 0.1, 0, 0},
         ExtremumCase{"ConstantMinimumGivesStart", "5", false, 0.5F, -1, 0.1, 0.5, 0},
@@ -119,15 +123,15 @@ TEST_P(ExtremumWithoutEvaluation, GivesStartEvenForAFormulaThatAlwaysFails) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, ExtremumWithoutEvaluation,
-    testing::Values(NoEvaluationCase{"IntervalShorterThanStep", 0, 0.05F, 0.1},
-                    NoEvaluationCase{"ReversedIntervalShorterThanStep", 0.05F, 0, 0.1},
-                    NoEvaluationCase{"EqualEnds", 1, 1, 0.1},
-                    NoEvaluationCase{"StepAtLimit", 0, 1, 0.00001},
-                    NoEvaluationCase{"StepBelowLimit", 0, 1, 0.000001},
-                    NoEvaluationCase{"ZeroStep", 0, 1, 0}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Search, ExtremumWithoutEvaluation,
+                         testing::Values(NoEvaluationCase{"IntervalShorterThanStep", 0, 0.05F, 0.1},
+                                         NoEvaluationCase{"ReversedIntervalShorterThanStep", 0.05F,
+                                                          0, 0.1},
+                                         NoEvaluationCase{"EqualEnds", 1, 1, 0.1},
+                                         NoEvaluationCase{"StepAtLimit", 0, 1, 0.00001},
+                                         NoEvaluationCase{"StepBelowLimit", 0, 1, 0.000001},
+                                         NoEvaluationCase{"ZeroStep", 0, 1, 0}),
+                         CaseName{});
 
 // ---------------------------------------------------------------------------
 // Extremum: failures leave x as it was.
@@ -295,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CrossingCase{"SinCrossesAxisNearPi", "sin(x)", nullptr, 3, 4, kPi, kBisectTolerance},
         CrossingCase{"RootOfTwo", "x^2-2", nullptr, 0, 2, std::sqrt(2.0), kBisectTolerance},
-        CrossingCase{"RootOfTwoEndsExchanged", "x^2-2", nullptr, 2, 0, std::sqrt(2.0), kBisectTolerance},
+        CrossingCase{"RootOfTwoEndsExchanged", "x^2-2", nullptr, 2, 0, std::sqrt(2.0),
+                     kBisectTolerance},
         CrossingCase{"SinMeetsCos", "sin(x)", "cos(x)", 0, 1.5F, kPi / 4, kBisectTolerance},
         CrossingCase{"LineMeetsParabola", "x", "x^2-2", 0, 5, 2, kBisectTolerance},
         // The first middle lands on the crossing, whose zero is a sign of its own.
@@ -305,9 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond 128 in magnitude the halving stalls on neighbouring singles.
         CrossingCase{"NearTwoHundred", "x-200.3", nullptr, 199, 201, 200.3, kSingleGapNear200},
         CrossingCase{"ExactlyTwoHundred", "x-200", nullptr, 199, 201, 200, kSingleGapNear200},
-        CrossingCase{"NearMillion", "x-1000000.1", nullptr, 999999, 1000001, 1000000.1, kSingleGapNearMillion},
-        CrossingCase{"NearMinusThirtyMillion", "x+30000000.5", nullptr, -30000010, -29999990, -30000000.5,
-                     kSingleGapNear3e7}),
+        CrossingCase{"NearMillion", "x-1000000.1", nullptr, 999999, 1000001, 1000000.1,
+                     kSingleGapNearMillion},
+        CrossingCase{"NearMinusThirtyMillion", "x+30000000.5", nullptr, -30000010, -29999990,
+                     -30000000.5, kSingleGapNear3e7}),
     CaseName{});
 
 // ---------------------------------------------------------------------------
@@ -316,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CrossingFailureCase {
   const char* name;
   const char* formula;
-  const char* other;          // nullptr: the X axis
+  const char* other;           // nullptr: the X axis
   std::int32_t otherArgument;  // passed as other; kKeepPartner passes the translated partner
   float a;
   float b;
@@ -349,10 +355,12 @@ INSTANTIATE_TEST_SUITE_P(
         CrossingFailureCase{"PoleAtFirstMiddle", "1/x", nullptr, kKeepPartner, -1, 1},
         CrossingFailureCase{"EndNotEvaluable", "ln(x)", nullptr, kKeepPartner, -1, 1},
         CrossingFailureCase{"PartnerNotEvaluable", "x", "ln(x)", kKeepPartner, -1, 1},
-        CrossingFailureCase{"DifferenceOverflows", "17*10^307*x", "-17*10^307*x", kKeepPartner, -1, 1},
+        CrossingFailureCase{"DifferenceOverflows", "17*10^307*x", "-17*10^307*x", kKeepPartner, -1,
+                            1},
         CrossingFailureCase{"PartnerBeyondTable", "sin(x)", nullptr, 2, 3, 4},
         CrossingFailureCase{"NegativePartner", "sin(x)", nullptr, -1, 3, 4},
-        CrossingFailureCase{"InfiniteEnd", "x", nullptr, kKeepPartner, -1, std::numeric_limits<float>::infinity()}),
+        CrossingFailureCase{"InfiniteEnd", "x", nullptr, kKeepPartner, -1,
+                            std::numeric_limits<float>::infinity()}),
     CaseName{});
 
 TEST(CrossingSlot, SlotBeyondTableFails) {
@@ -392,13 +400,15 @@ TEST_P(CommaToDotCases, ReplacesOnlyTheFirstComma) {
   EXPECT_EQ(CommaToDot(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, CommaToDotCases,
-    testing::Values(CommaCase{"DecimalComma", "1,5", "1.5"}, CommaCase{"OnlyFirstComma", "1,5,5", "1.5,5"},
-                    CommaCase{"NoComma", "2", "2"}, CommaCase{"PointKept", "1.5", "1.5"},
-                    CommaCase{"Empty", "", ""}, CommaCase{"CommaAlone", ",", "."},
-                    CommaCase{"NegativeWithExponent", "-1,5E-05", "-1.5E-05"},
-                    CommaCase{"CyrillicAroundComma", "х,у", "х.у"}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Search, CommaToDotCases,
+                         testing::Values(CommaCase{"DecimalComma", "1,5", "1.5"},
+                                         CommaCase{"OnlyFirstComma", "1,5,5", "1.5,5"},
+                                         CommaCase{"NoComma", "2", "2"},
+                                         CommaCase{"PointKept", "1.5", "1.5"},
+                                         CommaCase{"Empty", "", ""},
+                                         CommaCase{"CommaAlone", ",", "."},
+                                         CommaCase{"NegativeWithExponent", "-1,5E-05", "-1.5E-05"},
+                                         CommaCase{"CyrillicAroundComma", "х,у", "х.у"}),
+                         CaseName{});
 
 }  // namespace

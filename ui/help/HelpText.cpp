@@ -37,8 +37,7 @@ constexpr Entry kOperators[] = {
     {u"^", u"степень (x^y - x в степени y)"},
 };
 
-constexpr Entry kCircularBasic[] = {
-    {u"Sin", u"Синус"}, {u"Cos", u"Косинус"}, {u"Tg", u"тангенс"}};
+constexpr Entry kCircularBasic[] = {{u"Sin", u"Синус"}, {u"Cos", u"Косинус"}, {u"Tg", u"тангенс"}};
 constexpr Entry kCircularReciprocal[] = {
     {u"Sec", u"Секанс"}, {u"Csc", u"Косеканс"}, {u"CTg", u"Котангенс"}};
 constexpr Entry kCircularInverse[] = {
@@ -60,9 +59,11 @@ constexpr Entry kHyperbolicInverseReciprocal[] = {
     {u"hArcCsc", u"Обратный гиперболический косеканс"},
     {u"hArcCTg", u"Обратный гиперболический котангенс"}};
 
-constexpr Entry kOtherFunctions[] = {
-    {u"Ln", u"Натуральный логарифм"}, {u"Lg", u"Десятичный логарифм"}, {u"Abs", u"Модуль"},
-    {u"Exp", u"Экспонента [e^выражение]"}, {u"Sqr", u"Квадратный корень"}};
+constexpr Entry kOtherFunctions[] = {{u"Ln", u"Натуральный логарифм"},
+                                     {u"Lg", u"Десятичный логарифм"},
+                                     {u"Abs", u"Модуль"},
+                                     {u"Exp", u"Экспонента [e^выражение]"},
+                                     {u"Sqr", u"Квадратный корень"}};
 
 constexpr const char16_t* kBasicHeading = u"Основные:";
 constexpr const char16_t* kReciprocalHeading = u"Обратно пропорциональные:";
@@ -109,27 +110,22 @@ void AddGroup(QStringList& lines, const QString& heading, std::span<const Subgro
 
 QString BuildHelpText() {
   QStringList lines;
-  lines << QStringLiteral("Плотикс - построение графиков функций одной переменной x")
-        << QString()
-        << QStringLiteral("УПРАВЛЕНИЕ")
-        << QString()
+  lines << QStringLiteral("Плотикс - построение графиков функций одной переменной x") << QString()
+        << QStringLiteral("УПРАВЛЕНИЕ") << QString()
         << QStringLiteral("Перемещение графика - перетаскивание при нажатой левой кнопке мыши.")
         << QStringLiteral("Перемещение мыши при нажатой правой кнопке выделяет участок оси X")
         << QStringLiteral("и открывает доступ к дополнительным командам контекстного меню.")
         << QStringLiteral("Щелчок левой кнопкой мыши увеличивает масштаб относительно указателя,")
         << QStringLiteral("щелчок правой кнопкой - уменьшает.")
         << QStringLiteral("Масштаб можно также набрать в его поле: это число единиц,")
-        << QStringLiteral("которое умещается по вертикальной оси.")
-        << QString()
-        << QStringLiteral("НАПИСАНИЕ ФУНКЦИЙ")
-        << QString()
+        << QStringLiteral("которое умещается по вертикальной оси.") << QString()
+        << QStringLiteral("НАПИСАНИЕ ФУНКЦИЙ") << QString()
         << QStringLiteral("Функция записывается не длиннее 150 символов, ввод завершается")
         << QStringLiteral("клавишей \"Ввод\" (Enter).")
         << QStringLiteral("Заглавные и строчные буквы, точка или запятая в числах и пробелы")
         << QStringLiteral("значения не имеют.")
         << QStringLiteral("Знак умножения не подразумевается: запись 4cos(2x) не будет принята,")
-        << QStringLiteral("следует писать 4*cos(2*x).")
-        << QString()
+        << QStringLiteral("следует писать 4*cos(2*x).") << QString()
         << QStringLiteral("Операторы:");
   AddOperators(lines);
   lines << QString() << QStringLiteral("Функции:");
@@ -142,19 +138,15 @@ QString BuildHelpText() {
         << QStringLiteral("действия, например Sin(2*Cos(x)+1).")
         << QStringLiteral("Логарифм по основанию N записывается как Lg(X) / Lg(N).")
         << QStringLiteral("Приоритет вычисления: скобки, функции, степень, умножение и деление,")
-        << QStringLiteral("сложение и вычитание.")
-        << QString()
-        << QStringLiteral("КОНТЕКСТНОЕ МЕНЮ")
-        << QString()
+        << QStringLiteral("сложение и вычитание.") << QString()
+        << QStringLiteral("КОНТЕКСТНОЕ МЕНЮ") << QString()
         << QStringLiteral("Команды Max, Min и поиск пересечения (с осью X или с другой")
         << QStringLiteral("отмеченной функцией) работают с текущей функцией - той, что")
         << QStringLiteral("нарисована красным цветом.")
         << QStringLiteral("Если хотя бы в одной точке выделенного участка функцию не удаётся")
         << QStringLiteral("вычислить, Max, Min и поиск пересечения заканчиваются неудачей.")
         << QStringLiteral("Если на участке несколько пересечений, поиск пересечения также")
-        << QStringLiteral("заканчивается неудачей.")
-        << QString()
-        << QStringLiteral("ОПЦИИ")
+        << QStringLiteral("заканчивается неудачей.") << QString() << QStringLiteral("ОПЦИИ")
         << QString()
         << QStringLiteral("Сетка - показать или скрыть вспомогательные линии вдоль обеих осей")
         << QStringLiteral("и сами оси.")

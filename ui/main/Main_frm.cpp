@@ -60,8 +60,7 @@ constexpr int kButtonPicturePixels = 16;
 
 // The designed places suit a narrower font than many desktops use: a caption
 // that would not fit its control gets a smaller font instead of being cut.
-void FitCaption(QWidget* control, const QString& caption, const twips::Rect& place,
-                int padding) {
+void FitCaption(QWidget* control, const QString& caption, const twips::Rect& place, int padding) {
   QFont font = control->font();
   if (font.pointSizeF() <= 0) return;  // a pixel-sized font: leave it
   const int room = twips::ToPixels(place.width) - padding;
@@ -72,8 +71,8 @@ void FitCaption(QWidget* control, const QString& caption, const twips::Rect& pla
   control->setFont(font);
 }
 
-QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture,
-                        const QString& tip, bool on, const twips::Rect& place) {
+QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture, const QString& tip,
+                        bool on, const twips::Rect& place) {
   auto* toggle = new QToolButton(parent);
   toggle->setObjectName(QString::fromLatin1(name));
   toggle->setCheckable(true);
@@ -177,10 +176,10 @@ void Main_frm::BuildControls() {
   Opcii_frame->setObjectName(QStringLiteral("Opcii_frame"));
   Setka_check = MakeToggle(Opcii_frame, "Setka_check", pictures::GridPicture(), kSetkaTip, true,
                            twips::kSetka_check);
-  Linii_check = MakeToggle(Opcii_frame, "Linii_check", pictures::BoldPicture(), kLiniiTip,
-                           false, twips::kLinii_check);
-  BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", pictures::PointsPicture(),
-                             kBestVidTip, true, twips::kBestVid_check);
+  Linii_check = MakeToggle(Opcii_frame, "Linii_check", pictures::BoldPicture(), kLiniiTip, false,
+                           twips::kLinii_check);
+  BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", pictures::PointsPicture(), kBestVidTip,
+                             true, twips::kBestVid_check);
 
   Status_lbl = new QLabel(kStatusStartText, this);
   Status_lbl->setObjectName(QStringLiteral("Status_lbl"));

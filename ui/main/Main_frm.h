@@ -76,7 +76,7 @@ class Main_frm : public QWidget, public PointHost {
   void SetTicked(int entry, bool ticked);
 
   // Main_frm_Layout.cpp
-  int OuterWidth() const;   // twips, client + designed frame
+  int OuterWidth() const;  // twips, client + designed frame
   int OuterHeight() const;
   void Form_Resize();
   void PlaceControls(const WindowLayout& layout);

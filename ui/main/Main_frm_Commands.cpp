@@ -9,10 +9,10 @@
 
 #include "formula/F_mdl.h"
 #include "search/Functions_Mdl.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/NumberText.h"
 
 namespace {
 

@@ -24,8 +24,7 @@ class HelpKey : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
       Help_frm::ShowHelp(mainWindow_);
     }
     return QObject::eventFilter(watched, event);
@@ -39,7 +38,7 @@ class HelpKey : public QObject {
 
 void Main_frm::SetUpKeys() {
   helpKey_ = new HelpKey(this);
-  QWidget* const withHelp[] = {F_lst,          EnterF_txt,    Picture1, Mas_txt, Run_cmnd,
-                               CentrOsei_cmnd, BestVid_check, Add_cmnd};
+  QWidget* const withHelp[] = {F_lst,    EnterF_txt,     Picture1,      Mas_txt,
+                               Run_cmnd, CentrOsei_cmnd, BestVid_check, Add_cmnd};
   for (QWidget* control : withHelp) control->installEventFilter(helpKey_);
 }

@@ -18,9 +18,7 @@
 
 int Main_frm::OuterWidth() const { return twips::FromPixels(width()) + twips::kFrameWidth; }
 
-int Main_frm::OuterHeight() const {
-  return twips::FromPixels(height()) + twips::kFrameHeight;
-}
+int Main_frm::OuterHeight() const { return twips::FromPixels(height()) + twips::kFrameHeight; }
 
 void Main_frm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

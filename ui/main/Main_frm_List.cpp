@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "formula/F_mdl.h"
-#include "ui/main/Beep.h"
+#include "ui/common/Beep.h"
 #include "ui/main/Main_frm.h"
 #include "ui/point/Chastnoe_frm.h"
 

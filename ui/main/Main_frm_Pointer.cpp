@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/main/Beep.h"
+#include "ui/common/Beep.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/NumberText.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewOps.h"
 
@@ -177,8 +177,9 @@ void Main_frm::EndSelection(float X, float Y) {
   QPoint at = QCursor::pos();
   const QPointF local = Picture1->LogicalAt(X, Y);
   if (std::isfinite(local.x()) && std::isfinite(local.y())) {
-    at = Picture1->mapToGlobal(QPointF(std::clamp(local.x(), -kPopupReach, kPopupReach),
-                                       std::clamp(local.y(), -kPopupReach, kPopupReach)))
+    at = Picture1
+             ->mapToGlobal(QPointF(std::clamp(local.x(), -kPopupReach, kPopupReach),
+                                   std::clamp(local.y(), -kPopupReach, kPopupReach)))
              .toPoint();
   }
 

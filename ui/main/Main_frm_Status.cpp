@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/main/Beep.h"
+#include "ui/common/Beep.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/Main_frm.h"
 

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <optional>
 
+#include "ui/common/NumberText.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/NumberText.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/Twips.h"
 #include "ui/main/ViewOps.h"

@@ -262,7 +262,8 @@ void PlotCanvas::FillBand(const PixelBuffer& pixels, double x0, double y0, doubl
   // Within the image give or take one square, the int conversions are safe.
   const int c0 = std::max(0, FloorToInt(std::max(left, -size)));
   const int r0 = std::max(0, FloorToInt(std::max(top, -size)));
-  const int c1 = std::min(pixels.width, FloorToInt(std::min<double>(right, pixels.width)) + blockSize_);
+  const int c1 =
+      std::min(pixels.width, FloorToInt(std::min<double>(right, pixels.width)) + blockSize_);
   const int r1 =
       std::min(pixels.height, FloorToInt(std::min<double>(bottom, pixels.height)) + blockSize_);
   if (c0 >= c1 || r0 >= r1) return;

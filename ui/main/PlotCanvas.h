@@ -98,8 +98,8 @@ class PlotCanvas : public QWidget {
   QImage& Target();
   PixelBuffer Pixels();
   void UpdateSizes();
-  void FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1,
-                QRgb colour, bool point) const;
+  void FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1, QRgb colour,
+                bool point) const;
   void FillSquare(const PixelBuffer& pixels, double px, double py, QRgb colour) const;
 
   WorldFrame frame_;

@@ -68,12 +68,10 @@ void ForEachWholeNumber(float from, float to, DrawAt drawAt) {
 
 void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right) {
   if (view.Mas < kGridMaxMas) {
-    ForEachWholeNumber(left, right, [&](float i) {
-      canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour);
-    });
-    ForEachWholeNumber(view.Ymin, view.Ymax, [&](float j) {
-      canvas.DrawLine(left, j, right, j, kGridColour);
-    });
+    ForEachWholeNumber(left, right,
+                       [&](float i) { canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour); });
+    ForEachWholeNumber(view.Ymin, view.Ymax,
+                       [&](float j) { canvas.DrawLine(left, j, right, j, kGridColour); });
   }
   canvas.DrawLine(0.0f, view.Ymin, 0.0f, view.Ymax, kAxisColour);
   canvas.DrawLine(left, 0.0f, right, 0.0f, kAxisColour);

@@ -114,7 +114,7 @@ void WideSegment(const MajorView<kSteep>& view, double aM, double aN, double bM,
   const double dM = bM - aM;
   const double dN = bN - aN;
   const double length = std::hypot(dM, dN);
-  if (!(length > 0.0)) return;  // flat ends on no length: nothing
+  if (!(length > 0.0)) return;    // flat ends on no length: nothing
   const double uM = dM / length;  // at least cos 45 degrees
   const double uN = dN / length;
   const double slope = dN / dM;
@@ -153,8 +153,8 @@ void WideSegment(const MajorView<kSteep>& view, double aM, double aN, double bM,
 }
 
 template <bool kSteep>
-void Rasterise(const RasterTarget& target, double ax, double ay, double bx, double by,
-               double width, QRgb value) {
+void Rasterise(const RasterTarget& target, double ax, double ay, double bx, double by, double width,
+               QRgb value) {
   const MajorView<kSteep> view(target, value);
   double aM = kSteep ? ay : ax;
   double aN = kSteep ? ax : ay;
@@ -238,8 +238,7 @@ void RasterSegment(const RasterTarget& target, double ax, double ay, double bx, 
   if (!std::isfinite(width) || width < 0.0) return;
   width = std::min(width, kMaxWidth);
   const double reach = width <= kThinWidth ? kThinClipMargin : width / 2.0 + kClipMargin;
-  if (!ClipSegment(ax, ay, bx, by, -reach, -reach, target.width + reach,
-                   target.height + reach)) {
+  if (!ClipSegment(ax, ay, bx, by, -reach, -reach, target.width + reach, target.height + reach)) {
     return;
   }
   if (std::fabs(by - ay) > std::fabs(bx - ax)) {

@@ -29,7 +29,7 @@ inline constexpr int kClientWidth = 7380;
 inline constexpr int kClientHeight = 5925;
 inline constexpr int kFrameWidth = 120;
 inline constexpr int kFrameHeight = 405;
-inline constexpr int kDesignedOuterWidth = kClientWidth + kFrameWidth;    // 7500
+inline constexpr int kDesignedOuterWidth = kClientWidth + kFrameWidth;     // 7500
 inline constexpr int kDesignedOuterHeight = kClientHeight + kFrameHeight;  // 6330
 // Height correction for a window whose outer height at start-up is not the
 // designed one.
@@ -58,13 +58,13 @@ inline constexpr Rect kBestVid_check{1080, 240, 375, 375};
 
 // Resize rules: what each stretching or moving element keeps from the outer
 // width W or the outer height H (less HeightFix for the heights).
-inline constexpr int kPictureWidthFromW = 1860;   // Picture1 width = W - 1860
-inline constexpr int kPictureHeightFromH = 690;   // Picture1 height = H - 690
-inline constexpr int kColumnLeftFromW = 1740;     // Run_cmnd, CentrOsei_cmnd, ... left
+inline constexpr int kPictureWidthFromW = 1860;  // Picture1 width = W - 1860
+inline constexpr int kPictureHeightFromH = 690;  // Picture1 height = H - 690
+inline constexpr int kColumnLeftFromW = 1740;    // Run_cmnd, CentrOsei_cmnd, ... left
 inline constexpr int kMasLblLeftFromW = 1620;
 inline constexpr int kMasTxtLeftFromW = 780;
-inline constexpr int kListHeightFromH = 4245;     // F_lst height = H - 4245
-inline constexpr int kButtonsTopFromH = 1770;     // Add_cmnd, Del_cmnd top
+inline constexpr int kListHeightFromH = 4245;  // F_lst height = H - 4245
+inline constexpr int kButtonsTopFromH = 1770;  // Add_cmnd, Del_cmnd top
 inline constexpr int kDelLeftFromW = 950;
 inline constexpr int kStatusTopFromH = 630;
 inline constexpr int kStatusWidthFromW = 165;

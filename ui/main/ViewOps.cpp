@@ -7,7 +7,7 @@
 #include <string>
 
 #include "search/Functions_Mdl.h"
-#include "ui/main/NumberText.h"
+#include "ui/common/NumberText.h"
 
 namespace view_ops {
 namespace {

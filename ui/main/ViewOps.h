@@ -13,10 +13,10 @@
 
 namespace view_ops {
 
-inline constexpr float kDefaultMas = 10.0f;       // also what a non-positive typed scale becomes
-inline constexpr float kStepsPerSpan = 100.0f;    // Shag = Mas / 100
-inline constexpr float kFineFmtBelow = 5.0f;      // Mas < 5 prints "0.000"
-inline constexpr float kWholeFmtFrom = 50.0f;     // Mas >= 50 prints "0"
+inline constexpr float kDefaultMas = 10.0f;     // also what a non-positive typed scale becomes
+inline constexpr float kStepsPerSpan = 100.0f;  // Shag = Mas / 100
+inline constexpr float kFineFmtBelow = 5.0f;    // Mas < 5 prints "0.000"
+inline constexpr float kWholeFmtFrom = 50.0f;   // Mas >= 50 prints "0"
 inline const QString kFineFmt = QStringLiteral("0.000");
 inline const QString kMediumFmt = QStringLiteral("0.0");
 inline const QString kWholeFmt = QStringLiteral("0");

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 struct ViewState {
-  float Mas = 10.0f;         // vertical span of the view, Ymax - Ymin; always > 0
-  bool MasChanged = false;   // the user edited Mas_txt since the scale was last applied
-  float Shag = 0.1f;         // sampling step, Mas / 100
-  bool MenuDone = false;     // a context-menu command ran during the current popup
-  QString Fmt = "0.0";       // number picture of printed coordinates, follows Mas
+  float Mas = 10.0f;           // vertical span of the view, Ymax - Ymin; always > 0
+  bool MasChanged = false;     // the user edited Mas_txt since the scale was last applied
+  float Shag = 0.1f;           // sampling step, Mas / 100
+  bool MenuDone = false;       // a context-menu command ran during the current popup
+  QString Fmt = "0.0";         // number picture of printed coordinates, follows Mas
   std::int32_t HeightFix = 0;  // twips taken from every height-dependent layout rule
   float Xmin = -5.0f;
   float Ymin = -5.0f;
@@ -22,9 +22,9 @@ struct ViewState {
   bool LeftBtn = false;      // the tracked press is of the left button
   float X0 = 0.0f;           // world point of the tracked press
   float Y0 = 0.0f;
-  float XDop = 0.0f;         // extra x on both sides that keeps the axes' scales equal
-  bool FEdited = false;      // EnterF_txt holds an edit not yet translated
-  std::int32_t CurF = 0;     // list entry (= slot) being edited
-  bool ListBusy = false;     // the program is changing the list, its ticks or EnterF_txt
-  bool ListFocus = false;    // F_lst has the keyboard focus
+  float XDop = 0.0f;       // extra x on both sides that keeps the axes' scales equal
+  bool FEdited = false;    // EnterF_txt holds an edit not yet translated
+  std::int32_t CurF = 0;   // list entry (= slot) being edited
+  bool ListBusy = false;   // the program is changing the list, its ticks or EnterF_txt
+  bool ListFocus = false;  // F_lst has the keyboard focus
 };

@@ -5,9 +5,8 @@
 using namespace twips;
 
 WindowLayout LayoutFor(int w, int h, int heightFix) {
-  WindowLayout l{kPicture1,       kRun_cmnd,  kMas_lbl,   kMas_txt,   kCentrOsei_cmnd,
-                 kChastnoe_check, kEnterF_txt, kF_lst,    kAdd_cmnd,  kDel_cmnd,
-                 kStatus_lbl,     kOpcii_frame};
+  WindowLayout l{kPicture1,   kRun_cmnd, kMas_lbl,  kMas_txt,  kCentrOsei_cmnd, kChastnoe_check,
+                 kEnterF_txt, kF_lst,    kAdd_cmnd, kDel_cmnd, kStatus_lbl,     kOpcii_frame};
   const int column = w - kColumnLeftFromW;
   const int fixedH = h - heightFix;
   l.Picture1.width = w - kPictureWidthFromW;

@@ -14,8 +14,8 @@
 
 #include "formula/F_mdl.h"
 #include "search/Functions_Mdl.h"
-#include "ui/main/Beep.h"
-#include "ui/main/NumberText.h"
+#include "ui/common/Beep.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/Twips.h"
 
 namespace {
@@ -46,8 +46,8 @@ QRect ToPixels(const twips::Rect& place) {
 
 QString CommaToDot(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  const std::string fixed =
-      Functions_Mdl::CommaToDot(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  const std::string fixed = Functions_Mdl::CommaToDot(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   return QString::fromUtf8(fixed.data(), static_cast<qsizetype>(fixed.size()));
 }
 

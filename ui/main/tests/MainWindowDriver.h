@@ -14,7 +14,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/main/Beep.h"
+#include "ui/common/Beep.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/Twips.h"

@@ -89,8 +89,8 @@ class PopupAnswer {
   PopupAnswer(const PopupAnswer&) = delete;
   PopupAnswer& operator=(const PopupAnswer&) = delete;
 
-  int Popups() const { return popups_; }      // menus seen, submenus included
-  bool GaveUp() const { return gaveUp_; }     // the path could not be followed
+  int Popups() const { return popups_; }   // menus seen, submenus included
+  bool GaveUp() const { return gaveUp_; }  // the path could not be followed
   const Seen& WhenShown() const { return seen_; }
 
  private:

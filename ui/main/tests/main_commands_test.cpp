@@ -78,21 +78,17 @@ class MainCommandsTest : public QObject {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("maximum of Sin on 0..3")
-        << kPointLocale << "Sin(x)" << 0.0f << 3.0f << kMaximum
-        << "Максимум: X = 1.57080; Y = 1.00000";
+    QTest::newRow("maximum of Sin on 0..3") << kPointLocale << "Sin(x)" << 0.0f << 3.0f << kMaximum
+                                            << "Максимум: X = 1.57080; Y = 1.00000";
     QTest::newRow("maximum, dragged from 3 to 0")
         << kPointLocale << "Sin(x)" << 3.0f << 0.0f << kMaximum
         << "Максимум: X = 1.57080; Y = 1.00000";
-    QTest::newRow("maximum in comma locale")
-        << kCommaLocale << "Sin(x)" << 0.0f << 3.0f << kMaximum
-        << "Максимум: X = 1,57080; Y = 1,00000";
-    QTest::newRow("minimum of Sin on -3..0")
-        << kPointLocale << "Sin(x)" << -3.0f << 0.0f << kMinimum
-        << "Минимум: X = -1.57080; Y = -1.00000";
-    QTest::newRow("minimum in comma locale")
-        << kCommaLocale << "Sin(x)" << -3.0f << 0.0f << kMinimum
-        << "Минимум: X = -1,57080; Y = -1,00000";
+    QTest::newRow("maximum in comma locale") << kCommaLocale << "Sin(x)" << 0.0f << 3.0f << kMaximum
+                                             << "Максимум: X = 1,57080; Y = 1,00000";
+    QTest::newRow("minimum of Sin on -3..0") << kPointLocale << "Sin(x)" << -3.0f << 0.0f
+                                             << kMinimum << "Минимум: X = -1.57080; Y = -1.00000";
+    QTest::newRow("minimum in comma locale") << kCommaLocale << "Sin(x)" << -3.0f << 0.0f
+                                             << kMinimum << "Минимум: X = -1,57080; Y = -1,00000";
     QTest::newRow("maximum of a parabola at its end")
         << kPointLocale << "x^2" << 1.0f << 2.0f << kMaximum
         << "Максимум: X = 2.00000; Y = 4.00000";
@@ -102,20 +98,16 @@ class MainCommandsTest : public QObject {
     QTest::newRow("three crossings on -4..4: one of them")
         << kPointLocale << "Sin(x)" << -4.0f << 4.0f << kAxis
         << "Пересечение с Осью  X: X = -3.14159; Y = -0.00000";
-    QTest::newRow("crossing in comma locale")
-        << kCommaLocale << "Sin(x)" << 3.0f << 4.0f << kAxis
-        << "Пересечение с Осью  X: X = 3,14159; Y = 0,00000";
+    QTest::newRow("crossing in comma locale") << kCommaLocale << "Sin(x)" << 3.0f << 4.0f << kAxis
+                                              << "Пересечение с Осью  X: X = 3,14159; Y = 0,00000";
     QTest::newRow("no crossing on 1..2")
-        << kPointLocale << "Sin(x)" << 1.0f << 2.0f << kAxis
-        << "Пересечение с Осью  X не найдено";
+        << kPointLocale << "Sin(x)" << 1.0f << 2.0f << kAxis << "Пересечение с Осью  X не найдено";
     QTest::newRow("two crossings on -1..4 are none")
-        << kPointLocale << "Sin(x)" << -1.0f << 4.0f << kAxis
-        << "Пересечение с Осью  X не найдено";
+        << kPointLocale << "Sin(x)" << -1.0f << 4.0f << kAxis << "Пересечение с Осью  X не найдено";
     QTest::newRow("extremum search meets the end of the domain")
         << kPointLocale << "Ln(x)" << -2.0f << 2.0f << kMaximum << "Ошибка при расчёте";
     QTest::newRow("crossing search starts outside the domain")
-        << kPointLocale << "Ln(x)" << -2.0f << 2.0f << kAxis
-        << "Пересечение с Осью  X не найдено";
+        << kPointLocale << "Ln(x)" << -2.0f << 2.0f << kAxis << "Пересечение с Осью  X не найдено";
   }
   void command() {
     QFETCH(QLocale, locale);
@@ -169,9 +161,10 @@ class MainCommandsTest : public QObject {
     QTest::addColumn<float>("a");
     QTest::addColumn<float>("b");
     QTest::addColumn<QString>("result");
-    QTest::newRow("crossing at pi/4") << 0.0f << 1.5f << "Пересечение с Cos(x): X = 0.78540; Y = 0.70711";
-    QTest::newRow("dragged the other way") << 1.5f << 0.0f
-                                           << "Пересечение с Cos(x): X = 0.78540; Y = 0.70711";
+    QTest::newRow("crossing at pi/4")
+        << 0.0f << 1.5f << "Пересечение с Cos(x): X = 0.78540; Y = 0.70711";
+    QTest::newRow("dragged the other way")
+        << 1.5f << 0.0f << "Пересечение с Cos(x): X = 0.78540; Y = 0.70711";
     QTest::newRow("none on 1..3") << 1.0f << 3.0f << "Пересечение с Cos(x) не найдено";
   }
   void crossingWithAnotherFormula() {

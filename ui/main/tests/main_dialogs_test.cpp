@@ -12,7 +12,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "ui/main/NumberText.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/point/Chastnoe_frm.h"
 
@@ -103,14 +103,23 @@ class MainDialogsTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QString>("text2");  // empty: the general form of the sine of 1.5
-    QTest::newRow("1,5 becomes 1.5") << kPointLocale << "Sin(x)" << "1,5" << "1.5" << QString();
-    QTest::newRow("1,5 in comma locale") << kCommaLocale << "Sin(x)" << "1,5" << "1.5" << QString();
-    QTest::newRow("1E-7 shown with 15 decimals")
-        << kPointLocale << "x" << "1E-7" << "1E-7" << "0.000000100000000";
-    QTest::newRow("1E-7 in comma locale")
-        << kCommaLocale << "x" << "1E-7" << "1E-7" << "0,000000100000000";
-    QTest::newRow("-1 outside the logarithm's domain") << kPointLocale << "Ln(x)" << "-1" << "-1"
-                                                       << kFailure;
+    QTest::newRow("1,5 becomes 1.5") << kPointLocale << "Sin(x)"
+                                     << "1,5"
+                                     << "1.5" << QString();
+    QTest::newRow("1,5 in comma locale") << kCommaLocale << "Sin(x)"
+                                         << "1,5"
+                                         << "1.5" << QString();
+    QTest::newRow("1E-7 shown with 15 decimals") << kPointLocale << "x"
+                                                 << "1E-7"
+                                                 << "1E-7"
+                                                 << "0.000000100000000";
+    QTest::newRow("1E-7 in comma locale") << kCommaLocale << "x"
+                                          << "1E-7"
+                                          << "1E-7"
+                                          << "0,000000100000000";
+    QTest::newRow("-1 outside the logarithm's domain") << kPointLocale << "Ln(x)"
+                                                       << "-1"
+                                                       << "-1" << kFailure;
   }
   void valueAtTypedX() {
     QFETCH(QLocale, locale);

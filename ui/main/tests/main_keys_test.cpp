@@ -215,7 +215,8 @@ class MainKeysTest : public QObject {
     QVERIFY(!window->isVisible());
     QVERIFY(!dialog->isVisible());
     QVERIFY(!HelpShown());
-    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
   }
 };
 

@@ -135,8 +135,7 @@ class MainLayoutTest : public QObject {
     window->setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(!window->isMinimized());
     QTRY_COMPARE(picture->size(), QSize(600 - 116, 450 - 19));
-    QCOMPARE(window->State().XDop,
-             static_cast<float>((484.0 * 10.0 / 431.0 - 10.0) / 2.0));
+    QCOMPARE(window->State().XDop, static_cast<float>((484.0 * 10.0 / 431.0 - 10.0) / 2.0));
     QCOMPARE(picture->RetainedImage().size(), QSize(484, 431));
   }
 };

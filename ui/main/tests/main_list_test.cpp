@@ -269,12 +269,12 @@ class MainListTest : public QObject {
     QTest::addColumn<QList<bool>>("ticks");
     QTest::addColumn<int>("current");
     // Added entries keep the blank they start with in front of the typing.
-    QTest::newRow("first: the second moves up") << 0 << QStringList{" x+1", " x+2"}
-                                                << QList<bool>{false, true} << 0;
-    QTest::newRow("middle: the third moves up") << 1 << QStringList{"x", " x+2"}
-                                                << QList<bool>{true, true} << 1;
-    QTest::newRow("last: the new last one") << 2 << QStringList{"x", " x+1"}
-                                            << QList<bool>{true, false} << 1;
+    QTest::newRow("first: the second moves up")
+        << 0 << QStringList{" x+1", " x+2"} << QList<bool>{false, true} << 0;
+    QTest::newRow("middle: the third moves up")
+        << 1 << QStringList{"x", " x+2"} << QList<bool>{true, true} << 1;
+    QTest::newRow("last: the new last one")
+        << 2 << QStringList{"x", " x+1"} << QList<bool>{true, false} << 1;
   }
   void deleting() {
     QFETCH(int, removed);

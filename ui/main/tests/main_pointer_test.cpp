@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <cmath>
 
-#include "ui/main/NumberText.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
 
@@ -85,15 +85,15 @@ class MainPointerTest : public QObject {
 
   void readoutFollowsPointer_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<int>("leftClicks");   // at the centre, before the move
+    QTest::addColumn<int>("leftClicks");  // at the centre, before the move
     QTest::addColumn<int>("rightClicks");
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
     QTest::addColumn<QString>("text");
     QTest::newRow("start-up view") << kPointLocale << 0 << 0 << 2.0f << -2.0f << "2.0 ; -2.0";
     QTest::newRow("comma locale") << kCommaLocale << 0 << 0 << 2.0f << -2.0f << "2,0 ; -2,0";
-    QTest::newRow("rounded to one decimal") << kPointLocale << 0 << 0 << -3.34f << 4.36f
-                                            << "-3.3 ; 4.4";
+    QTest::newRow("rounded to one decimal")
+        << kPointLocale << 0 << 0 << -3.34f << 4.36f << "-3.3 ; 4.4";
     QTest::newRow("scale 2.5 prints three decimals")
         << kPointLocale << 2 << 0 << 0.5f << -0.25f << "0.500 ; -0.250";
     QTest::newRow("scale 80 prints whole numbers")
@@ -120,7 +120,8 @@ class MainPointerTest : public QObject {
     // Sized to its text, centred on the pointer, its bottom edge at the pointer.
     const QRect place = f.kursor->geometry();
     QCOMPARE(place.size(), f.kursor->sizeHint());
-    QVERIFY2(std::abs(place.center().x() + 0.5 - at.x()) <= 1.0, qPrintable(QString::number(place.x())));
+    QVERIFY2(std::abs(place.center().x() + 0.5 - at.x()) <= 1.0,
+             qPrintable(QString::number(place.x())));
     QVERIFY2(std::abs(place.bottom() + 1 - at.y()) <= 1.0, qPrintable(QString::number(place.y())));
     QVERIFY(f.kursor->isVisible());
     QVERIFY(!f.State().MouseIsDown);
@@ -138,16 +139,20 @@ class MainPointerTest : public QObject {
     QTest::addColumn<QString>("tip");
     QTest::newRow("left click at (2, 3) zooms in about it")
         << Qt::LeftButton << 2.0f << 3.0f << QRectF(-0.5, 0.5, 5, 5) << 5.0f << 0.05f << "0.0"
-        << "5" << " 5 ";
+        << "5"
+        << " 5 ";
     QTest::newRow("left click at the corner (-5, 5)")
         << Qt::LeftButton << -5.0f << 5.0f << QRectF(-7.5, 2.5, 5, 5) << 5.0f << 0.05f << "0.0"
-        << "5" << " 5 ";
+        << "5"
+        << " 5 ";
     QTest::newRow("right click keeps the centre")
         << Qt::RightButton << 2.0f << 3.0f << QRectF(-10, -10, 20, 20) << 20.0f << 0.2f << "0.0"
-        << "20" << " 20 ";
+        << "20"
+        << " 20 ";
     QTest::newRow("middle click zooms out like the right")
-        << Qt::MiddleButton << -4.0f << 1.0f << QRectF(-10, -10, 20, 20) << 20.0f << 0.2f
-        << "0.0" << "20" << " 20 ";
+        << Qt::MiddleButton << -4.0f << 1.0f << QRectF(-10, -10, 20, 20) << 20.0f << 0.2f << "0.0"
+        << "20"
+        << " 20 ";
   }
   void clickZoom() {
     QFETCH(Qt::MouseButton, button);
@@ -285,7 +290,8 @@ class MainPointerTest : public QObject {
     int redShown = 0;
     const QImage& shown = f.canvas->ShownImage();
     for (int r = 0; r < shown.height(); ++r) {
-      for (int c = 0; c < shown.width(); ++c) redShown += (shown.pixel(c, r) & RGB_MASK) == (kRed & RGB_MASK);
+      for (int c = 0; c < shown.width(); ++c)
+        redShown += (shown.pixel(c, r) & RGB_MASK) == (kRed & RGB_MASK);
     }
     QVERIFY(redShown > 0);
 
@@ -328,9 +334,11 @@ class MainPointerTest : public QObject {
     QTest::addColumn<QString>("atRelease");
     QTest::addColumn<QString>("readout");
     QTest::newRow("point locale") << kPointLocale << "Выделение интервала: от 1.0 до -2.0"
-                                  << "Выделен интервал: от 1.0 до -2.0" << "-2.0 ; 1.0";
+                                  << "Выделен интервал: от 1.0 до -2.0"
+                                  << "-2.0 ; 1.0";
     QTest::newRow("comma locale") << kCommaLocale << "Выделение интервала: от 1,0 до -2,0"
-                                  << "Выделен интервал: от 1,0 до -2,0" << "-2,0 ; 1,0";
+                                  << "Выделен интервал: от 1,0 до -2,0"
+                                  << "-2,0 ; 1,0";
   }
   // Dragged from x = 1 to the left; the ends are shown as dragged, and the
   // release point, further on, is not used.
@@ -368,8 +376,7 @@ class MainPointerTest : public QObject {
     const PopupAnswer::Seen& seen = answer.WhenShown();
     QCOMPARE(seen.status, atRelease);
     QVERIFY(seen.line1Visible && seen.line2Visible);
-    QCOMPARE(seen.titles,
-             (QStringList{"[ Sin(x) ]", "Максимум", "Минимум", "Пересечение с "}));
+    QCOMPARE(seen.titles, (QStringList{"[ Sin(x) ]", "Максимум", "Минимум", "Пересечение с "}));
     // At the pointer, unless the screen's edge pushed it.
     const QPoint pointer = f.canvas->mapToGlobal(release).toPoint();
     QVERIFY2((seen.menuPos - pointer).manhattanLength() <= 2 || seen.menuPos.x() < pointer.x() ||
@@ -451,7 +458,8 @@ class MainPointerTest : public QObject {
     QTest::addColumn<Qt::MouseButton>("second");
     QTest::addColumn<float>("mas");
     QTest::newRow("left held, right clicked: zoom in") << Qt::LeftButton << Qt::RightButton << 5.0f;
-    QTest::newRow("right held, left clicked: zoom out") << Qt::RightButton << Qt::LeftButton << 20.0f;
+    QTest::newRow("right held, left clicked: zoom out")
+        << Qt::RightButton << Qt::LeftButton << 20.0f;
   }
   // The first release of any button ends the gesture as the first button's click.
   void secondButtonDuringAClick() {
@@ -495,7 +503,9 @@ class MainPointerTest : public QObject {
     QVERIFY(f.Ready());
     QWindow* handle = f.window->windowHandle();
     QVERIFY(handle);
-    const auto inWindow = [&](QPoint onCanvas) { return f.canvas->mapTo(f.window.get(), onCanvas); };
+    const auto inWindow = [&](QPoint onCanvas) {
+      return f.canvas->mapTo(f.window.get(), onCanvas);
+    };
 
     QTest::mouseMove(handle, inWindow(f.mouse.At(-1.0f, -1.0f).toPoint()));
     QCOMPARE(f.kursor->text(), QStringLiteral("-1.0 ; -1.0"));

@@ -77,31 +77,52 @@ class MainStartupTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QRect>("twips");
-    QTest::newRow("Run_cmnd") << "Run_cmnd" << "Показать график" << "" << QRect(5760, 120, 1575, 375);
-    QTest::newRow("Mas_lbl") << "Mas_lbl" << "Масштаб:" << "" << QRect(5880, 750, 735, 255);
-    QTest::newRow("Mas_txt") << "Mas_txt" << "10" << "" << QRect(6720, 720, 495, 285);
-    QTest::newRow("CentrOsei_cmnd") << "CentrOsei_cmnd" << "Центр осей"
-                                    << " Показать центр осей координат "
-                                    << QRect(5760, 1080, 1575, 375);
-    QTest::newRow("Chastnoe_check") << "Chastnoe_check" << "Частное значение"
-                                    << "Расчёт частного значения функции"
-                                    << QRect(5760, 1560, 1575, 375);
-    QTest::newRow("EnterF_txt") << "EnterF_txt" << "Sin(x)" << "" << QRect(5760, 2040, 1575, 285);
-    QTest::newRow("F_lst") << "F_lst" << "" << "" << QRect(5760, 2400, 1575, 2085);
-    QTest::newRow("Add_cmnd") << "Add_cmnd" << "" << "Добавить график"
-                              << QRect(5760, 4560, 795, 315);
-    QTest::newRow("Del_cmnd") << "Del_cmnd" << "" << "Удалить текущий график"
-                              << QRect(6550, 4560, 795, 315);
-    QTest::newRow("Opcii_frame") << "Opcii_frame" << " Опции " << "" << QRect(5760, 4920, 1575, 735);
-    QTest::newRow("Setka_check") << "Setka_check" << "" << "Показывать сетку"
-                                 << QRect(120, 240, 375, 375);
-    QTest::newRow("Linii_check") << "Linii_check" << "" << "Выделять графики жирными линиями"
-                                 << QRect(600, 240, 375, 375);
+    QTest::newRow("Run_cmnd") << "Run_cmnd"
+                              << "Показать график"
+                              << "" << QRect(5760, 120, 1575, 375);
+    QTest::newRow("Mas_lbl") << "Mas_lbl"
+                             << "Масштаб:"
+                             << "" << QRect(5880, 750, 735, 255);
+    QTest::newRow("Mas_txt") << "Mas_txt"
+                             << "10"
+                             << "" << QRect(6720, 720, 495, 285);
+    QTest::newRow("CentrOsei_cmnd")
+        << "CentrOsei_cmnd"
+        << "Центр осей"
+        << " Показать центр осей координат " << QRect(5760, 1080, 1575, 375);
+    QTest::newRow("Chastnoe_check")
+        << "Chastnoe_check"
+        << "Частное значение"
+        << "Расчёт частного значения функции" << QRect(5760, 1560, 1575, 375);
+    QTest::newRow("EnterF_txt") << "EnterF_txt"
+                                << "Sin(x)"
+                                << "" << QRect(5760, 2040, 1575, 285);
+    QTest::newRow("F_lst") << "F_lst"
+                           << ""
+                           << "" << QRect(5760, 2400, 1575, 2085);
+    QTest::newRow("Add_cmnd") << "Add_cmnd"
+                              << ""
+                              << "Добавить график" << QRect(5760, 4560, 795, 315);
+    QTest::newRow("Del_cmnd") << "Del_cmnd"
+                              << ""
+                              << "Удалить текущий график" << QRect(6550, 4560, 795, 315);
+    QTest::newRow("Opcii_frame") << "Opcii_frame"
+                                 << " Опции "
+                                 << "" << QRect(5760, 4920, 1575, 735);
+    QTest::newRow("Setka_check") << "Setka_check"
+                                 << ""
+                                 << "Показывать сетку" << QRect(120, 240, 375, 375);
+    QTest::newRow("Linii_check") << "Linii_check"
+                                 << ""
+                                 << "Выделять графики жирными линиями" << QRect(600, 240, 375, 375);
     QTest::newRow("BestVid_check")
-        << "BestVid_check" << ""
+        << "BestVid_check"
+        << ""
         << "Рисовать графики точками / Рисовать графики линиями, от одной точки к другой"
         << QRect(1080, 240, 375, 375);
-    QTest::newRow("Status_lbl") << "Status_lbl" << "Помощь - [F1]" << "" << QRect(60, 5700, 7335, 255);
+    QTest::newRow("Status_lbl") << "Status_lbl"
+                                << "Помощь - [F1]"
+                                << "" << QRect(60, 5700, 7335, 255);
   }
   void control() {
     QFETCH(QString, name);
@@ -124,7 +145,8 @@ class MainStartupTest : public QObject {
   void pictureButtonsShowPictures() {
     auto window = OpenWindow();
     QVERIFY(window);
-    for (const char* name : {"Add_cmnd", "Del_cmnd", "Setka_check", "Linii_check", "BestVid_check"}) {
+    for (const char* name :
+         {"Add_cmnd", "Del_cmnd", "Setka_check", "Linii_check", "BestVid_check"}) {
       auto* button = Control<QAbstractButton>(*window, name);
       QVERIFY2(button, name);
       QVERIFY2(!button->icon().isNull(), name);

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "formula/F_mdl.h"
-#include "ui/main/NumberText.h"
+#include "ui/common/NumberText.h"
 #include "ui/main/tests/MainWindowDriver.h"
 
 using namespace driver;
@@ -47,17 +47,30 @@ class MainViewTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("fmt");
-    QTest::newRow("20") << "20" << 20.0f << "20" << " 20 " << "0.0";
-    QTest::newRow("60 prints whole numbers") << "60" << 60.0f << "60" << " 60 " << "0";
+    QTest::newRow("20") << "20" << 20.0f << "20"
+                        << " 20 "
+                        << "0.0";
+    QTest::newRow("60 prints whole numbers") << "60" << 60.0f << "60"
+                                             << " 60 "
+                                             << "0";
     QTest::newRow("comma ends the number") << "4,5" << 4.0f << ui::FormatPicture(4.0, "0") << " 4 "
-                                   << "0.000";
+                                           << "0.000";
     QTest::newRow("point decimal") << "4.5" << 4.5f << ui::FormatPicture(4.5, "0") << " 4.5 "
                                    << "0.000";
-    QTest::newRow("negative") << "-3" << 10.0f << "10" << " 10 " << "0.0";
-    QTest::newRow("zero") << "0" << 10.0f << "10" << " 10 " << "0.0";
-    QTest::newRow("a word") << "десять" << 10.0f << "10" << " 10 " << "0.0";
-    QTest::newRow("nothing") << "" << 10.0f << "10" << " 10 " << "0.0";
-    QTest::newRow("beyond the single range keeps 10") << "1E39" << 10.0f << "10" << " 10 "
+    QTest::newRow("negative") << "-3" << 10.0f << "10"
+                              << " 10 "
+                              << "0.0";
+    QTest::newRow("zero") << "0" << 10.0f << "10"
+                          << " 10 "
+                          << "0.0";
+    QTest::newRow("a word") << "десять" << 10.0f << "10"
+                            << " 10 "
+                            << "0.0";
+    QTest::newRow("nothing") << "" << 10.0f << "10"
+                             << " 10 "
+                             << "0.0";
+    QTest::newRow("beyond the single range keeps 10") << "1E39" << 10.0f << "10"
+                                                      << " 10 "
                                                       << "0.0";
   }
   // The new scale about the present centre (3, 4).
@@ -193,8 +206,8 @@ class MainViewTest : public QObject {
     QCOMPARE(s.Mas, 10.0f);
     QCOMPARE(s.Shag, 0.1f);
     const Picture p(*f.window);
-    QVERIFY(p.ColourNear(0.0, 6.5, kBlack, 1));    // the y axis
-    QVERIFY(p.ColourNear(5.5, 0.0, kBlack, 1));    // the x axis
+    QVERIFY(p.ColourNear(0.0, 6.5, kBlack, 1));  // the y axis
+    QVERIFY(p.ColourNear(5.5, 0.0, kBlack, 1));  // the x axis
     QVERIFY(p.ColourNear(6.0, std::sin(6.0), kRed));
   }
 

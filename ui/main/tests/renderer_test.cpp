@@ -127,8 +127,8 @@ class RendererTest : public QObject {
     return true;
   }
 
-  bool Draw(const PlotView& view, const PlotOptions& options,
-            const std::vector<PlotCurve>& curves, bool runCls = true) {
+  bool Draw(const PlotView& view, const PlotOptions& options, const std::vector<PlotCurve>& curves,
+            bool runCls = true) {
     return DrawPlot(*canvas_, view, options, curves, runCls);
   }
 
@@ -372,8 +372,7 @@ class RendererTest : public QObject {
     QTest::newRow("points, current last: on top") << true << 1 << kCurrentColour << kOtherColour;
     QTest::newRow("segments, current first: covered")
         << false << 0 << kOtherColour << kCurrentColour;
-    QTest::newRow("segments, current last: on top")
-        << false << 1 << kCurrentColour << kOtherColour;
+    QTest::newRow("segments, current last: on top") << false << 1 << kCurrentColour << kOtherColour;
   }
   void laterCurveCoversEarlier() {
     QFETCH(bool, bestVid);
@@ -676,8 +675,7 @@ class RendererTest : public QObject {
     const qreal dpr = canvas_->devicePixelRatioF();
     QCOMPARE(after.size(), QSize(qRound(500 * dpr), qRound(400 * dpr)));
     QCOMPARE(after.copy(before.rect()), before);
-    QCOMPARE(Opaque(after.pixel(after.width() - 1, after.height() - 1)),
-             canvas_->Background());
+    QCOMPARE(Opaque(after.pixel(after.width() - 1, after.height() - 1)), canvas_->Background());
     QCOMPARE(canvas_->World().PixelWidth(), after.width());
   }
 };

@@ -27,7 +27,9 @@ constexpr int kPadPixels = 5;
 class Raster {
  public:
   Raster(int width, int height)
-      : width_(width), height_(height), stride_(width + kPadPixels),
+      : width_(width),
+        height_(height),
+        stride_(width + kPadPixels),
         pixels_(static_cast<std::size_t>(stride_) * height, kPaper) {
     for (int r = 0; r < height_; ++r) {
       for (int c = width_; c < stride_; ++c) pixels_[Index(c, r)] = kPad;
@@ -88,15 +90,14 @@ bool InStroke(double px, double py, double ax, double ay, double bx, double by, 
 }
 
 // How close a pixel centre lies to the rectangle's outline.
-double FromOutline(double px, double py, double ax, double ay, double bx, double by,
-                   double width) {
+double FromOutline(double px, double py, double ax, double ay, double bx, double by, double width) {
   const double length = std::hypot(bx - ax, by - ay);
   const double ux = (bx - ax) / length;
   const double uy = (by - ay) / length;
   const double along = (px - ax) * ux + (py - ay) * uy;
   const double across = -(px - ax) * uy + (py - ay) * ux;
-  return std::min({std::fabs(along), std::fabs(along - length),
-                   std::fabs(std::fabs(across) - width / 2.0)});
+  return std::min(
+      {std::fabs(along), std::fabs(along - length), std::fabs(std::fabs(across) - width / 2.0)});
 }
 
 struct Segment {
@@ -189,8 +190,8 @@ class SegmentRasterTest : public QObject {
                        "....##......", "....##......", empty,          empty};
     QTest::newRow("horizontal, width 3")
         << 1.3 << 3.5 << 9.7 << 3.5 << 3.0
-        << QStringList{empty,          empty, ".#########..", ".#########..", ".#########..",
-                       empty,          empty, empty};
+        << QStringList{empty,          empty, ".#########..", ".#########..",
+                       ".#########..", empty, empty,          empty};
     QTest::newRow("45 degrees, width 2")
         << 1.2 << 1.0 << 7.2 << 7.0 << 2.0
         << QStringList{empty,          ".##.........", ".###........", "..###.......",
@@ -360,8 +361,9 @@ class SegmentRasterTest : public QObject {
         far.Draw(nx, ny, fx, fy, width);
       }
       QVERIFY(reference.Count() > 10);
-      QVERIFY2(far == reference, qPrintable(QStringLiteral("direction (%1, %2)\n").arg(d[0]).arg(
-                                     d[1]) + far.Picture().join(QLatin1Char('\n'))));
+      QVERIFY2(far == reference,
+               qPrintable(QStringLiteral("direction (%1, %2)\n").arg(d[0]).arg(d[1]) +
+                          far.Picture().join(QLatin1Char('\n'))));
       QVERIFY(far.PaddingUntouched());
     }
   }
@@ -377,8 +379,7 @@ class SegmentRasterTest : public QObject {
     const double nan = NAN;
     QTest::newRow("left of the target") << -30.0 << 5.0 << -3.5 << 40.0 << 2.0 << 0;
     QTest::newRow("past a corner, outside") << 60.0 << -10.0 << 80.0 << 10.0 << 2.0 << 0;
-    QTest::newRow("both ends far, missing") << -1e20 << -1e20 << 1e20 << -1.000001e20 << 1.0
-                                            << 0;
+    QTest::newRow("both ends far, missing") << -1e20 << -1e20 << 1e20 << -1.000001e20 << 1.0 << 0;
     QTest::newRow("both ends far, across") << -1e6 << 24.2 << 1e6 << 23.9 << 1.0 << 64;
     QTest::newRow("span beyond the double range: nothing")
         << -DBL_MAX << 24.0 << DBL_MAX << 24.5 << 1.0 << 0;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/main/Beep.h"
-#include "ui/main/NumberText.h"
+#include "ui/common/Beep.h"
+#include "ui/common/NumberText.h"
 #include "ui/point/Chastnoe_frm.h"
 
 namespace {
@@ -66,8 +66,12 @@ class FakeHost : public PointHost {
   }
 
   int EntryCount() const override { return static_cast<int>(entries.size()); }
-  QString EntryText(int entry) const override { return entries.at(static_cast<std::size_t>(entry)).text; }
-  bool EntryTicked(int entry) const override { return entries.at(static_cast<std::size_t>(entry)).ticked; }
+  QString EntryText(int entry) const override {
+    return entries.at(static_cast<std::size_t>(entry)).text;
+  }
+  bool EntryTicked(int entry) const override {
+    return entries.at(static_cast<std::size_t>(entry)).ticked;
+  }
   int CurrentEntry() const override { return current; }
   void SetCurrentEntry(int entry) override {
     currentRequests.push_back(entry);
@@ -111,7 +115,9 @@ struct Rig {
   QComboBox* Combo1() const { return dialog->findChild<QComboBox*>(QStringLiteral("Combo1")); }
   QLineEdit* Text1() const { return dialog->findChild<QLineEdit*>(QStringLiteral("Text1")); }
   QLineEdit* Text2() const { return dialog->findChild<QLineEdit*>(QStringLiteral("Text2")); }
-  QPushButton* Command2() const { return dialog->findChild<QPushButton*>(QStringLiteral("Command2")); }
+  QPushButton* Command2() const {
+    return dialog->findChild<QPushButton*>(QStringLiteral("Command2"));
+  }
 
   QStringList ItemTexts() const {
     QStringList texts;
@@ -197,7 +203,8 @@ void PointDialogTest::look() {
   QVERIFY(rig.Command2()->isDefault());
   QVERIFY(!rig.Combo1()->isEditable());
   QVERIFY(rig.Text2()->isReadOnly());
-  QCOMPARE(rig.Text2()->palette().color(QPalette::Base), rig.Text2()->palette().color(QPalette::Button));
+  QCOMPARE(rig.Text2()->palette().color(QPalette::Base),
+           rig.Text2()->palette().color(QPalette::Button));
 }
 
 void PointDialogTest::controlPlace_data() {
@@ -234,7 +241,8 @@ void PointDialogTest::centredOnOwnerOnlyAtFirstShowing() {
   Rig rig(Ticked({"Sin(x)"}));
   QVERIFY(rig.Open());
   const QPoint offset = rig.dialog->geometry().center() - rig.owner.geometry().center();
-  QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+  QVERIFY2(offset.manhattanLength() <= 2,
+           qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
 
   const QPoint first = rig.dialog->pos();
   rig.dialog->hide();
@@ -265,8 +273,8 @@ void PointDialogTest::choiceOnShowing_data() {
   QTest::newRow("current entry not ticked: nothing chosen")
       << QStringList{"Sin(x)", "Cos(x)"} << QList<bool>{true, false} << 1
       << QStringList{" y = Sin(x)"} << QList<int>{0} << -1 << kFailure;
-  QTest::newRow("no entry ticked") << QStringList{"Sin(x)"} << QList<bool>{false} << 0 << QStringList{}
-                                   << QList<int>{} << -1 << kFailure;
+  QTest::newRow("no entry ticked") << QStringList{"Sin(x)"} << QList<bool>{false} << 0
+                                   << QStringList{} << QList<int>{} << -1 << kFailure;
 }
 
 void PointDialogTest::choiceOnShowing() {
@@ -320,40 +328,47 @@ void PointDialogTest::valueAtTypedX_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<bool>("paste");
   QTest::addColumn<QString>("text1");
-  QTest::addColumn<double>("y");         // shown in the general form when text2 is empty
+  QTest::addColumn<double>("y");  // shown in the general form when text2 is empty
   QTest::addColumn<QString>("text2");
 
   const double sine = std::sin(1.5);
-  QTest::newRow("point locale: 1,5 becomes 1.5")
-      << kPointLocale << "Sin(x)" << "1,5" << false << "1.5" << sine << QString();
-  QTest::newRow("comma locale: 1,5 becomes 1.5")
-      << kCommaLocale << "Sin(x)" << "1,5" << false << "1.5" << sine << QString();
-  QTest::newRow("pasted text loses every comma")
-      << kPointLocale << "x" << "2,5,1" << true << "2.5.1" << 2.5 << QString();
-  QTest::newRow("negative value, comma locale")
-      << kCommaLocale << "x-4" << "1,25" << false << "1.25" << -2.75 << QString();
-  QTest::newRow("not a number counts as 0")
-      << kPointLocale << "Cos(x)" << "abc" << false << "abc" << 1.0 << QString();
+  QTest::newRow("point locale: 1,5 becomes 1.5") << kPointLocale << "Sin(x)"
+                                                 << "1,5" << false << "1.5" << sine << QString();
+  QTest::newRow("comma locale: 1,5 becomes 1.5") << kCommaLocale << "Sin(x)"
+                                                 << "1,5" << false << "1.5" << sine << QString();
+  QTest::newRow("pasted text loses every comma") << kPointLocale << "x"
+                                                 << "2,5,1" << true << "2.5.1" << 2.5 << QString();
+  QTest::newRow("negative value, comma locale") << kCommaLocale << "x-4"
+                                                << "1,25" << false << "1.25" << -2.75 << QString();
+  QTest::newRow("not a number counts as 0") << kPointLocale << "Cos(x)"
+                                            << "abc" << false << "abc" << 1.0 << QString();
   QTest::newRow("leading number before other text")
-      << kPointLocale << "x" << "2.5 abc" << false << "2.5 abc" << 2.5 << QString();
+      << kPointLocale << "x"
+      << "2.5 abc" << false << "2.5 abc" << 2.5 << QString();
   QTest::newRow("point locale: small value shown fixed")
-      << kPointLocale << "x" << "1E-7" << false << "1E-7" << 0.0 << "0.000000100000000";
+      << kPointLocale << "x"
+      << "1E-7" << false << "1E-7" << 0.0 << "0.000000100000000";
   QTest::newRow("comma locale: small value shown fixed")
-      << kCommaLocale << "x" << "1E-7" << false << "1E-7" << 0.0 << "0,000000100000000";
+      << kCommaLocale << "x"
+      << "1E-7" << false << "1E-7" << 0.0 << "0,000000100000000";
   QTest::newRow("comma locale: typed comma in an exponent form")
-      << kCommaLocale << "x" << "1,5E-7" << false << "1.5E-7" << 0.0 << "0,000000150000000";
+      << kCommaLocale << "x"
+      << "1,5E-7" << false << "1.5E-7" << 0.0 << "0,000000150000000";
   QTest::newRow("negative small value shown fixed")
-      << kPointLocale << "x" << "-1E-7" << false << "-1E-7" << 0.0 << "-0.000000100000000";
+      << kPointLocale << "x"
+      << "-1E-7" << false << "-1E-7" << 0.0 << "-0.000000100000000";
   QTest::newRow("large value shown fixed")
-      << kPointLocale << "x" << "1E20" << false << "1E20" << 0.0
-      << "100000000000000000000.000000000000000";
-  QTest::newRow("logarithm of -1") << kPointLocale << "Ln(x)" << "-1" << false << "-1" << 0.0 << kFailure;
-  QTest::newRow("division by zero") << kPointLocale << "1/x" << "0" << false << "0" << 0.0 << kFailure;
-  QTest::newRow("x beyond the double range")
-      << kPointLocale << "x" << "1E400" << false << "1E400" << 0.0 << kFailure;
+      << kPointLocale << "x"
+      << "1E20" << false << "1E20" << 0.0 << "100000000000000000000.000000000000000";
+  QTest::newRow("logarithm of -1") << kPointLocale << "Ln(x)"
+                                   << "-1" << false << "-1" << 0.0 << kFailure;
+  QTest::newRow("division by zero") << kPointLocale << "1/x"
+                                    << "0" << false << "0" << 0.0 << kFailure;
+  QTest::newRow("x beyond the double range") << kPointLocale << "x"
+                                             << "1E400" << false << "1E400" << 0.0 << kFailure;
   QTest::newRow("value rounded past the double limit")
-      << kPointLocale << "x" << "1.7976931348623157E308" << false << "1.7976931348623157E308" << 0.0
-      << kFailure;
+      << kPointLocale << "x"
+      << "1.7976931348623157E308" << false << "1.7976931348623157E308" << 0.0 << kFailure;
 }
 
 void PointDialogTest::valueAtTypedX() {
@@ -386,8 +401,10 @@ void PointDialogTest::editInTheMiddle_data() {
   QTest::addColumn<int>("rightMoves");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("text1");
-  QTest::newRow("sign before the number") << 0 << "-" << "-15";
-  QTest::newRow("comma between the digits") << 1 << "," << "1.5";
+  QTest::newRow("sign before the number") << 0 << "-"
+                                          << "-15";
+  QTest::newRow("comma between the digits") << 1 << ","
+                                            << "1.5";
 }
 
 void PointDialogTest::editInTheMiddle() {
@@ -432,12 +449,17 @@ void PointDialogTest::recentres_data() {
   QTest::addColumn<float>("x");
   QTest::addColumn<float>("y");
 
-  QTest::newRow("x 2, y 3 by click") << kPointLocale << "x+1" << "2" << false << 2.0F << 3.0F;
-  QTest::newRow("x 2, y 3 by Enter") << kPointLocale << "x+1" << "2" << true << 2.0F << 3.0F;
-  QTest::newRow("comma in the value read back") << kCommaLocale << "x/2" << "3" << false << 3.0F << 1.5F;
+  QTest::newRow("x 2, y 3 by click") << kPointLocale << "x+1"
+                                     << "2" << false << 2.0F << 3.0F;
+  QTest::newRow("x 2, y 3 by Enter") << kPointLocale << "x+1"
+                                     << "2" << true << 2.0F << 3.0F;
+  QTest::newRow("comma in the value read back") << kCommaLocale << "x/2"
+                                                << "3" << false << 3.0F << 1.5F;
   QTest::newRow("fixed form read back")
-      << kCommaLocale << "x" << "1E-7" << false << static_cast<float>(1e-7) << static_cast<float>(1e-7);
-  QTest::newRow("negative point") << kPointLocale << "x*x*x" << "-1.5" << false << -1.5F << -3.375F;
+      << kCommaLocale << "x"
+      << "1E-7" << false << static_cast<float>(1e-7) << static_cast<float>(1e-7);
+  QTest::newRow("negative point") << kPointLocale << "x*x*x"
+                                  << "-1.5" << false << -1.5F << -3.375F;
 }
 
 void PointDialogTest::recentres() {
@@ -469,10 +491,14 @@ void PointDialogTest::recentringRefused_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<int>("beeps");
 
-  QTest::newRow("x and y beyond single") << "x" << "1E39" << 1;
-  QTest::newRow("x beyond single, y within") << "x-x" << "-1E39" << 1;
-  QTest::newRow("y beyond single, x within") << "x*x" << "1E20" << 1;
-  QTest::newRow("no value: the button is disabled") << "Ln(x)" << "-1" << 0;
+  QTest::newRow("x and y beyond single") << "x"
+                                         << "1E39" << 1;
+  QTest::newRow("x beyond single, y within") << "x-x"
+                                             << "-1E39" << 1;
+  QTest::newRow("y beyond single, x within") << "x*x"
+                                             << "1E20" << 1;
+  QTest::newRow("no value: the button is disabled") << "Ln(x)"
+                                                    << "-1" << 0;
 }
 
 void PointDialogTest::recentringRefused() {
@@ -496,7 +522,8 @@ void PointDialogTest::closing_data() {
   QTest::addColumn<int>("way");
   QTest::addColumn<int>("unchecks");
   QTest::addColumn<bool>("visible");
-  QTest::newRow("close box only unticks the toggle") << static_cast<int>(CloseWay::CloseBox) << 1 << false;
+  QTest::newRow("close box only unticks the toggle")
+      << static_cast<int>(CloseWay::CloseBox) << 1 << false;
   QTest::newRow("owner closing proceeds") << static_cast<int>(CloseWay::OwnerClosing) << 0 << false;
   QTest::newRow("program close proceeds") << static_cast<int>(CloseWay::ProgramClose) << 0 << false;
   QTest::newRow("Esc does nothing") << static_cast<int>(CloseWay::EscapeKey) << 0 << true;

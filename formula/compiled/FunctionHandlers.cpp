@@ -1,0 +1,64 @@
+// Handlers of the function steps: a function of the accumulator, of x or of
+// 0 + x, and an operation of the accumulator with a function of 0 + x.
+#include "formula/compiled/InstructionSteps.h"
+
+namespace F_mdl::steps {
+
+namespace {
+
+template <std::uint8_t F, Src L>
+struct FunctionStep {
+  static double Apply(const Instr& in, double acc, double x, const double* spill) {
+    return library::kFunctions[F - kFirstFunctionCode](Read<L>(in, acc, x, spill));
+  }
+};
+
+// acc op F(left), or acc op F(left)^2; the function's value may carry a
+// failure, so a division by it is checked.
+template <std::uint8_t Op, std::uint8_t F, Src L, bool Squared>
+struct BinaryFunctionStep {
+  static double Apply(const Instr& in, double acc, double x, const double* spill) {
+    const double w = library::kFunctions[F - kFirstFunctionCode](Read<L>(in, acc, x, spill));
+    if constexpr (Squared) {
+      return Combine<Op, true>(acc, Square(w));
+    } else {
+      return Combine<Op, true>(acc, w);
+    }
+  }
+};
+
+}  // namespace
+
+Handler FunctionHandler(const Step& step, bool last) {
+  return WithFunction(step.code, [&]<std::uint8_t F>() {
+    return WithArgumentSource(step.left, [&]<Src L>() -> Handler {
+      using S = FunctionStep<F, L>;
+      if constexpr (L == Src::kX) {
+        return Pick<S, Post::kNone>(step, last);
+      } else {
+        return WithPost(step.post, [&]<Post P>() -> Handler {
+          if constexpr (!FunctionTakesPost(P)) {
+            return nullptr;
+          } else if constexpr (L == Src::kX0) {
+            return Pick<S, P>(step, last);
+          } else {
+            return Pick<S, P, false>(last);
+          }
+        });
+      }
+    });
+  });
+}
+
+Handler BinaryFunctionHandler(const Step& step, bool last) {
+  if (step.left != Src::kX0) return nullptr;
+  const bool squared = step.kind == StepKind::kBinaryFunctionSquare;
+  return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
+    return WithFunction(step.code2, [&]<std::uint8_t F>() {
+      if (squared) return Pick<BinaryFunctionStep<Op, F, Src::kX0, true>, Post::kNone, false>(last);
+      return Pick<BinaryFunctionStep<Op, F, Src::kX0, false>, Post::kNone, false>(last);
+    });
+  });
+}
+
+}  // namespace F_mdl::steps

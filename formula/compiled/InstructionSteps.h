@@ -1,0 +1,268 @@
+// Building blocks of the handlers (private to the handler files): reading an
+// operand, the operations, the post-steps, and the templates that turn a
+// step into a handler. A handler is instantiated per combination of step,
+// post-step, "store the accumulator first" and "last instruction".
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "formula/compiled/Instructions.h"
+#include "formula/machine/FunctionLibrary.h"
+#include "formula/machine/PowerRule.h"
+
+namespace F_mdl::steps {
+
+enum Operation : std::uint8_t { kAdd = 1, kSub = 2, kMul = 3, kDiv = 4, kPow = 5 };
+
+template <Src S>
+double Read(const Instr& in, double acc, double x, const double* spill) {
+  if constexpr (S == Src::kAcc) {
+    return acc;
+  } else if constexpr (S == Src::kConst) {
+    return in.k;
+  } else if constexpr (S == Src::kX) {
+    return x;
+  } else if constexpr (S == Src::kX0) {
+    return 0.0 + x;
+  } else {
+    return spill[in.index];
+  }
+}
+
+// A source that holds the result of a step, which may already carry a
+// failure: the accumulator, a value put aside, and 0 + x (a step of its own,
+// which fails for an infinite x, where a plain x is only an operand).
+constexpr bool IsComputed(Src s) { return s == Src::kAcc || s == Src::kSpill || s == Src::kX0; }
+
+template <std::uint8_t Op, bool CheckDivisor>
+double Combine(double a, double w) {
+  if constexpr (Op == kAdd) {
+    return a + w;
+  } else if constexpr (Op == kSub) {
+    return a - w;
+  } else if constexpr (Op == kMul) {
+    return a * w;
+  } else if constexpr (Op == kDiv) {
+    // A failed divisor would otherwise turn into a quotient of 0.
+    if constexpr (CheckDivisor) {
+      if (!IsFinite(w)) return kNoValue;
+    }
+    return a / w;
+  } else {
+    return PowerRule(a, w);
+  }
+}
+
+template <Post P>
+double ApplyPost(const Instr& in, double v, double x) {
+  if constexpr (P == Post::kNone) {
+    return v;
+  } else if constexpr (P == Post::kAddK) {
+    return v + in.k2;
+  } else if constexpr (P == Post::kSubK) {
+    return v - in.k2;
+  } else if constexpr (P == Post::kMulK) {
+    return v * in.k2;
+  } else if constexpr (P == Post::kDivK) {
+    return v / in.k2;
+  } else if constexpr (P == Post::kSubFromK) {
+    return in.k2 - v;
+  } else if constexpr (P == Post::kDivIntoK) {
+    return Combine<kDiv, true>(in.k2, v);
+  } else if constexpr (P == Post::kAddX) {
+    return v + x;
+  } else if constexpr (P == Post::kSubX) {
+    return v - x;
+  } else if constexpr (P == Post::kMulX) {
+    return v * x;
+  } else if constexpr (P == Post::kDivX) {
+    return v / x;
+  } else {
+    return Square(v);  // a non-finite value stays non-finite
+  }
+}
+
+// Hands the accumulator to the next instruction, or delivers it at the end.
+template <bool Last>
+bool Continue(const Instr* ip, double x, double acc, double& y, double* spill) {
+  if constexpr (Last) {
+    if (!IsFinite(acc)) return false;
+    y = acc;
+    return true;
+  } else {
+    return ip[1].run(ip + 1, x, acc, y, spill);
+  }
+}
+
+// S::Apply gives the instruction's value before its post-step. StoreFirst:
+// the step starts a new value, and the old one goes to spill[index] first.
+template <class S, Post P, bool StoreFirst, bool Last>
+bool Exec(const Instr* ip, double x, double acc, double& y, double* spill) {
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  return Continue<Last>(ip, x, ApplyPost<P>(*ip, S::Apply(*ip, acc, x, spill), x), y, spill);
+}
+
+template <class S, Post P, bool StoreFirst>
+Handler Pick(bool last) {
+  return last ? &Exec<S, P, StoreFirst, true> : &Exec<S, P, StoreFirst, false>;
+}
+
+template <class S, Post P>
+Handler Pick(const Step& step, bool last) {
+  return step.storeFirst ? Pick<S, P, true>(last) : Pick<S, P, false>(last);
+}
+
+// Calls visit.template operator()<V>() for the value V of a runtime choice;
+// each chooser lists only the values that its steps use.
+
+template <class Visit>
+Handler WithSource(Src s, Visit visit) {
+  switch (s) {
+    case Src::kAcc:
+      return visit.template operator()<Src::kAcc>();
+    case Src::kConst:
+      return visit.template operator()<Src::kConst>();
+    case Src::kX:
+      return visit.template operator()<Src::kX>();
+    case Src::kX0:
+      return visit.template operator()<Src::kX0>();
+    case Src::kSpill:
+      return visit.template operator()<Src::kSpill>();
+  }
+  return nullptr;
+}
+
+// Plain operands only: a constant, x or 0 + x.
+template <class Visit>
+Handler WithPlainSource(Src s, Visit visit) {
+  switch (s) {
+    case Src::kConst:
+      return visit.template operator()<Src::kConst>();
+    case Src::kX:
+      return visit.template operator()<Src::kX>();
+    case Src::kX0:
+      return visit.template operator()<Src::kX0>();
+    default:
+      return nullptr;
+  }
+}
+
+// What a function or a square is applied to: the running value, x or 0 + x
+// (a function of a constant is computed in advance).
+template <class Visit>
+Handler WithArgumentSource(Src s, Visit visit) {
+  switch (s) {
+    case Src::kAcc:
+      return visit.template operator()<Src::kAcc>();
+    case Src::kX:
+      return visit.template operator()<Src::kX>();
+    case Src::kX0:
+      return visit.template operator()<Src::kX0>();
+    default:
+      return nullptr;
+  }
+}
+
+template <class Visit>
+Handler WithOperation(std::uint8_t op, Visit visit) {
+  switch (op) {
+    case kAdd:
+      return visit.template operator()<kAdd>();
+    case kSub:
+      return visit.template operator()<kSub>();
+    case kMul:
+      return visit.template operator()<kMul>();
+    case kDiv:
+      return visit.template operator()<kDiv>();
+    case kPow:
+      return visit.template operator()<kPow>();
+    default:
+      return nullptr;
+  }
+}
+
+// The four arithmetic operations, for the fused steps.
+template <class Visit>
+Handler WithArithmetic(std::uint8_t op, Visit visit) {
+  return op == kPow ? nullptr : WithOperation(op, visit);
+}
+
+constexpr std::size_t kPostCount = static_cast<std::size_t>(Post::kSquare) + 1;
+
+template <class Visit, std::size_t... I>
+Handler WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
+  Handler found = nullptr;
+  static_cast<void>(((p == static_cast<Post>(I)
+                          ? (found = visit.template operator()<static_cast<Post>(I)>(), true)
+                          : false) ||
+                     ...));
+  return found;
+}
+
+template <class Visit>
+Handler WithPost(Post p, Visit visit) {
+  return WithPostAt(p, visit, std::make_index_sequence<kPostCount>{});
+}
+
+template <class Visit, std::size_t... I>
+Handler WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
+  Handler found = nullptr;
+  static_cast<void>(
+      ((static_cast<std::size_t>(code) == kFirstFunctionCode + I
+            ? (found =
+                   visit.template operator()<static_cast<std::uint8_t>(kFirstFunctionCode + I)>(),
+               true)
+            : false) ||
+       ...));
+  return found;
+}
+
+template <class Visit>
+Handler WithFunction(std::uint8_t code, Visit visit) {
+  return WithFunctionAt(code, visit, std::make_index_sequence<kFunctionCount>{});
+}
+
+// Which steps carry which post-steps and which may store first; the handler
+// files instantiate exactly these.
+
+constexpr bool IsPlainPair(Src l, Src r) {
+  return (l == Src::kConst && (r == Src::kX || r == Src::kX0)) ||
+         (l == Src::kX0 && (r == Src::kConst || r == Src::kX || r == Src::kX0));
+}
+
+constexpr bool BinaryTakesPosts(Src l, Src r) {
+  return IsPlainPair(l, r) || (l == Src::kAcc && (r == Src::kConst || r == Src::kX)) ||
+         (l == Src::kSpill && r == Src::kAcc);
+}
+
+constexpr bool FunctionTakesPost(Post p) {
+  return p == Post::kNone || p == Post::kAddK || p == Post::kSubK || p == Post::kMulK ||
+         p == Post::kDivK || p == Post::kSquare;
+}
+
+// The fused bracket of a constant and x takes the constant post-steps.
+constexpr bool PairTakesPosts(Src l, Src r) {
+  return (l == Src::kConst && r == Src::kX) || (l == Src::kX0 && r == Src::kConst);
+}
+
+constexpr bool PairTakesPost(Post p) {
+  return p == Post::kNone || p == Post::kAddK || p == Post::kSubK || p == Post::kMulK ||
+         p == Post::kDivK;
+}
+
+// The squared bracket of a constant and x takes the constant post-steps.
+constexpr bool PairSquareTakesPost(Post p) {
+  return PairTakesPost(p) || p == Post::kSubFromK || p == Post::kDivIntoK;
+}
+
+// The handlers of the step families, in the handler files.
+Handler BinaryHandler(const Step& step, bool last);
+Handler PairHandler(const Step& step, bool last);
+Handler FunctionHandler(const Step& step, bool last);
+Handler BinaryFunctionHandler(const Step& step, bool last);
+Handler PowerHandler(const Step& step, bool last);
+Handler PairSquareHandler(const Step& step, bool last);
+
+}  // namespace F_mdl::steps

@@ -1,0 +1,134 @@
+// The handlers that need no templates, the choice of a handler for a step,
+// and the assembly of a list.
+#include "formula/compiled/Instructions.h"
+
+#include "formula/compiled/InstructionSteps.h"
+#include "formula/machine/Evaluator.h"
+
+namespace F_mdl {
+
+namespace {
+
+using namespace steps;
+
+bool ExecStore(const Instr* ip, double x, double acc, double& y, double* spill) {
+  spill[ip->index] = acc;
+  return ip[1].run(ip + 1, x, acc, y, spill);
+}
+
+bool ExecCheck(const Instr* ip, double x, double acc, double& y, double* spill) {
+  if (!IsFinite(acc)) return false;
+  return ip[1].run(ip + 1, x, acc, y, spill);
+}
+
+bool ExecWalk(const Instr* ip, double x, double, double& y, double*) {
+  return WalkF(static_cast<std::int32_t>(ip->index), x, y);
+}
+
+template <Src L>
+struct LoadStep {
+  static double Apply(const Instr& in, double acc, double x, const double* spill) {
+    return Read<L>(in, acc, x, spill);
+  }
+};
+
+bool IsPlain(Src s) { return s == Src::kConst || s == Src::kX || s == Src::kX0; }
+bool IsArgument(Src s) { return s == Src::kAcc || s == Src::kX0; }
+
+}  // namespace
+
+bool ExecFail(const Instr*, double, double, double&, double*) { return false; }
+
+bool AcceptsPost(const Step& step, Post post) {
+  if (post == Post::kNone) return true;
+  switch (step.kind) {
+    case StepKind::kBinary:
+      return step.code != kPow && BinaryTakesPosts(step.left, step.right);
+    case StepKind::kBinaryPair:
+      return PairTakesPosts(step.left, step.right) && PairTakesPost(post);
+    case StepKind::kFunction:
+      return IsArgument(step.left) && FunctionTakesPost(post);
+    case StepKind::kPlannedPower:
+      return step.plan.kind == ExponentPlan::Kind::kSquare && post != Post::kSquare &&
+             IsArgument(step.left);
+    case StepKind::kPairSquare:
+      return PairSquareTakesPost(post);
+    default:
+      return false;
+  }
+}
+
+bool AcceptsStoreFirst(const Step& step) {
+  switch (step.kind) {
+    case StepKind::kLoad:
+      return IsPlain(step.left);
+    case StepKind::kBinary:
+      return IsPlain(step.left) && IsPlain(step.right);
+    case StepKind::kFunction:
+    case StepKind::kPlannedPower:
+      return step.left == Src::kX || step.left == Src::kX0;
+    case StepKind::kPairSquare:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Handler HandlerFor(const Step& step, bool last) {
+  if (!AcceptsPost(step, step.post)) return nullptr;
+  if (step.storeFirst && !AcceptsStoreFirst(step)) return nullptr;
+  switch (step.kind) {
+    case StepKind::kLoad:
+      return WithSource(step.left, [&]<Src L>() -> Handler {
+        if constexpr (L == Src::kAcc || L == Src::kSpill) {
+          return Pick<LoadStep<L>, Post::kNone, false>(last);
+        } else {
+          return Pick<LoadStep<L>, Post::kNone>(step, last);
+        }
+      });
+    case StepKind::kBinary:
+      return BinaryHandler(step, last);
+    case StepKind::kBinaryPair:
+      return PairHandler(step, last);
+    case StepKind::kFunction:
+      return FunctionHandler(step, last);
+    case StepKind::kBinaryFunction:
+    case StepKind::kBinaryFunctionSquare:
+      return BinaryFunctionHandler(step, last);
+    case StepKind::kPairSquare:
+      return PairSquareHandler(step, last);
+    case StepKind::kPlannedPower:
+      return PowerHandler(step, last);
+    case StepKind::kStore:
+      return last ? nullptr : &ExecStore;
+    case StepKind::kCheck:
+      return last ? nullptr : &ExecCheck;
+    case StepKind::kFail:
+      return &ExecFail;
+    case StepKind::kWalk:
+      return &ExecWalk;
+  }
+  return nullptr;
+}
+
+Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
+  Program program;
+  program.code.reserve(steps.size());
+  program.steps = steps;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    const Handler run = HandlerFor(step, i + 1 == steps.size());
+    if (run == nullptr) break;
+    program.code.push_back(Instr{run, step.k, step.k2, step.index});
+  }
+  if (program.code.size() != steps.size() || steps.empty()) {
+    Step walk;
+    walk.kind = StepKind::kWalk;
+    walk.index = walkSlot;
+    program.steps.assign(1, walk);
+    program.code.assign(1, Instr{&ExecWalk, 0.0, 0.0, walkSlot});
+  }
+  return program;
+}
+
+}  // namespace F_mdl

@@ -1,0 +1,145 @@
+// Handlers of the powers to an exponent known in advance: the square, which
+// has handlers of its own, and the integral and fractional exponents.
+#include "formula/compiled/InstructionSteps.h"
+
+namespace F_mdl::steps {
+
+namespace {
+
+using PlanKind = ExponentPlan::Kind;
+
+// A square's base; the sign of a zero base does not matter to its square,
+// so 0 + x is read as x.
+template <Src L>
+double SquareBase(const Instr& in, double acc, double x, const double* spill) {
+  if constexpr (L == Src::kX0) {
+    return x;
+  } else {
+    return Read<L>(in, acc, x, spill);
+  }
+}
+
+// The rare call of pow sits in a function of its own, reached by a jump, so
+// the common path of the square needs no frame.
+template <Src L, Post P, bool StoreFirst, bool Last>
+[[gnu::noinline]] bool ExecSquareByPow(const Instr* ip, double x, double acc, double& y,
+                                       double* spill) {
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  const double value = SquareByPow(SquareBase<L>(*ip, acc, x, spill));  // the library's pow
+  return Continue<Last>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+}
+
+template <Src L, Post P, bool StoreFirst, bool Last>
+bool ExecSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
+  const double b = SquareBase<L>(*ip, acc, x, spill);
+  if (!square_detail::SquareIsSafe(b)) {
+    return ExecSquareByPow<L, P, StoreFirst, Last>(ip, x, acc, y, spill);
+  }
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  if constexpr (Last && P == Post::kNone) {
+    // A safe base lies below 2^511, so its square is finite.
+    y = b * b;
+    return true;
+  } else {
+    return Continue<Last>(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
+  }
+}
+
+// (left op right)^2 for a bracket of a constant and x: the bracket, then
+// the square as above.
+template <std::uint8_t Op, Src L, Src R>
+double PairBase(const Instr& in, double x) {
+  return Combine<Op, IsComputed(R)>(Read<L>(in, 0.0, x, nullptr), Read<R>(in, 0.0, x, nullptr));
+}
+
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, bool Last>
+[[gnu::noinline]] bool ExecPairSquareByPow(const Instr* ip, double x, double acc, double& y,
+                                           double* spill) {
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  const double value = SquareByPow(PairBase<Op, L, R>(*ip, x));
+  return Continue<Last>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+}
+
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, bool Last>
+bool ExecPairSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
+  const double b = PairBase<Op, L, R>(*ip, x);
+  if (!square_detail::SquareIsSafe(b)) {
+    return ExecPairSquareByPow<Op, L, R, P, StoreFirst, Last>(ip, x, acc, y, spill);
+  }
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  return Continue<Last>(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
+}
+
+template <Src L, Post P, bool StoreFirst>
+Handler PickSquare(bool last) {
+  return last ? &ExecSquare<L, P, StoreFirst, true> : &ExecSquare<L, P, StoreFirst, false>;
+}
+
+// left ^ k for an integral or fractional exponent.
+template <Src L, PlanKind Kind, int Sign>
+struct PlannedPowerStep {
+  static double Apply(const Instr& in, double acc, double x, const double* spill) {
+    return PlannedPower<Kind, Sign>(Read<L>(in, acc, x, spill), in.k);
+  }
+};
+
+template <Src L, PlanKind Kind, int Sign>
+Handler PickPlanned(const Step& step, bool last) {
+  using S = PlannedPowerStep<L, Kind, Sign>;
+  if constexpr (L == Src::kX || L == Src::kX0) {
+    return Pick<S, Post::kNone>(step, last);
+  } else {
+    return Pick<S, Post::kNone, false>(last);
+  }
+}
+
+}  // namespace
+
+Handler PowerHandler(const Step& step, bool last) {
+  if (step.plan.kind == PlanKind::kSquare) {
+    return WithArgumentSource(step.left, [&]<Src L>() {
+      return WithPost(step.post, [&]<Post P>() -> Handler {
+        if constexpr (P == Post::kSquare) {
+          return nullptr;
+        } else if constexpr (L == Src::kAcc) {
+          return PickSquare<L, P, false>(last);
+        } else {
+          return step.storeFirst ? PickSquare<L, P, true>(last) : PickSquare<L, P, false>(last);
+        }
+      });
+    });
+  }
+  return WithSource(step.left, [&]<Src L>() -> Handler {
+    if (step.plan.kind == PlanKind::kIntegral)
+      return PickPlanned<L, PlanKind::kIntegral, 0>(step, last);
+    if (!step.plan.admitted) return PickPlanned<L, PlanKind::kFractional, 0>(step, last);
+    if (step.plan.sign > 0.0) return PickPlanned<L, PlanKind::kFractional, 1>(step, last);
+    return PickPlanned<L, PlanKind::kFractional, -1>(step, last);
+  });
+}
+
+Handler PairSquareHandler(const Step& step, bool last) {
+  const bool xPlusK = step.left == Src::kX0 && step.right == Src::kConst;
+  const bool kTimesX = step.left == Src::kConst && step.right == Src::kX;
+  if (!xPlusK && !kTimesX) return nullptr;
+  return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
+    return WithPost(step.post, [&]<Post P>() -> Handler {
+      if constexpr (!PairSquareTakesPost(P)) {
+        return nullptr;
+      } else {
+        auto pick = [&]<Src L, Src R>() -> Handler {
+          if (step.storeFirst) {
+            return last ? &ExecPairSquare<Op, L, R, P, true, true>
+                        : &ExecPairSquare<Op, L, R, P, true, false>;
+          }
+          return last ? &ExecPairSquare<Op, L, R, P, false, true>
+                      : &ExecPairSquare<Op, L, R, P, false, false>;
+        };
+        if (xPlusK) return pick.template operator()<Src::kX0, Src::kConst>();
+        return pick.template operator()<Src::kConst, Src::kX>();
+      }
+    });
+  });
+}
+
+}  // namespace F_mdl::steps

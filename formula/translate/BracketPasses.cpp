@@ -1,0 +1,163 @@
+// Input: the normalised, balanced working text.
+// Output: the same text with a bracket pair around every function call that
+// follows something other than "(", around every power and every product or
+// quotient that follows a sign; or a message in the current slot.
+#include "formula/translate/BracketPasses.h"
+
+#include "formula/translate/TranslatorMessages.h"
+#include "formula/translate/TranslatorState.h"
+
+namespace F_mdl {
+namespace {
+
+// Characters above this code are letters or "^" once the text is normalised.
+constexpr char kLastNonLetter = '@';
+
+bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsNameLetter(char c) { return IsLetter(c) && c != 'x'; }
+bool IsAnyOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+bool IsSign(char c) { return c == '+' || c == '-'; }
+
+std::int32_t End() { return Translator().FBufEnd; }
+
+// A name letter must be followed by its argument in brackets, by more letters
+// of the name, or by "^". "x" ends a name only as part of "exp".
+bool NameLetterFollowedWell(std::int32_t i) {
+  const char next = BufAt(i + 1);
+  if (next == 'x') return BufAt(i + 2) == 'p';
+  return IsLetter(next) || next == '^' || next == '(';
+}
+
+// The common step of powers and of products/quotients: find the operand to the
+// left of the operator at i, bracket it together with the operand to its right.
+// stopsOperand tells which operators end an operand.
+std::int32_t WrapOperation(std::int32_t i, bool (*stopsOperand)(char)) {
+  const std::int32_t next = i + 1;
+  std::int32_t n = 0;
+  std::int32_t j = i - 1;
+  for (; j >= 0; --j) {
+    const char c = BufAt(j);
+    if (c == '(') {
+      if (n == 0) return next;  // the operand starts a level: already bracketed
+      --n;
+    } else if (c == ')') {
+      ++n;
+    } else if (stopsOperand(c) && n == 0) {
+      break;
+    }
+  }
+  if (j < 0) return next;  // the operand starts the text
+  if (InsertChar(j + 1, '(')) return kWrapFailed;
+
+  // The operator now stands at i + 1; the right operand begins at i + 2.
+  std::int32_t k = i + 2;
+  for (; k <= End(); ++k) {
+    const char c = BufAt(k);
+    if (c == ')') {
+      if (n == 0) break;
+      --n;
+    } else if (c == '(') {
+      ++n;
+    } else if (stopsOperand(c) && n == 0) {
+      break;
+    }
+  }
+  if (InsertChar(k, ')')) return kWrapFailed;
+  return i + 3;  // past the operator and the right operand's first character
+}
+
+}  // namespace
+
+bool InsertChar(std::int32_t p, char c) {
+  TranslatorState& state = Translator();
+  const std::int32_t end = state.FBufEnd;
+  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
+    return Fail(kMsgTooComplex);
+  }
+  for (std::int32_t k = end; k >= p; --k) {
+    state.FBuf[static_cast<std::size_t>(k + 1)] = state.FBuf[static_cast<std::size_t>(k)];
+  }
+  state.FBuf[static_cast<std::size_t>(p)] = c;
+  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
+  return false;
+}
+
+std::int32_t WrapFunc(std::int32_t i) {
+  bool opened = false;
+  if (i > 0 && BufAt(i - 1) != '(') {
+    if (InsertChar(i, '(')) return kWrapFailed;
+    opened = true;
+  }
+  // Step over the name (and the inserted bracket) onto its argument's "(".
+  ++i;
+  while (BufAt(i) > kLastNonLetter) ++i;
+  if (opened) {
+    // The closing bracket goes right after the argument. When the count runs
+    // past the end there is no argument, and the tokeniser rejects the text.
+    std::int32_t depth = 0;
+    for (std::int32_t k = i; k <= End(); ++k) {
+      const char c = BufAt(k);
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      if (depth == 0) {
+        if (InsertChar(k + 1, ')')) return kWrapFailed;
+        break;
+      }
+    }
+  }
+  return i + 1;  // into the argument, where nested calls are waiting
+}
+
+std::int32_t WrapPow(std::int32_t i) { return WrapOperation(i, IsAnyOperator); }
+
+std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation(i, IsSign); }
+
+bool BracketFuncPow() {
+  for (std::int32_t i = 0; i <= End(); ++i) {
+    if (IsNameLetter(BufAt(i)) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
+  }
+
+  // The end moves with every insertion, so it is read afresh at every step.
+  std::int32_t i = 0;
+  while (i <= End()) {
+    if (IsNameLetter(BufAt(i))) {
+      i = WrapFunc(i);
+      if (i == kWrapFailed) return true;
+    } else {
+      ++i;
+    }
+  }
+
+  // Nothing is ever inserted at position 0, so it still holds the first character typed.
+  if (BufAt(0) == '^') return Fail(kMsgPowerFirst);
+
+  i = 1;
+  while (i <= End()) {
+    if (BufAt(i) == '^') {
+      i = WrapPow(i);
+      if (i == kWrapFailed) return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+bool BracketMulDiv() {
+  const char first = BufAt(0);
+  if (first == '*' || first == '/') return Fail(kMsgMulDivFirst);
+
+  std::int32_t i = 1;
+  while (i <= End()) {
+    const char c = BufAt(i);
+    if (c == '*' || c == '/') {
+      i = WrapMulDiv(i);
+      if (i == kWrapFailed) return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+}  // namespace F_mdl

@@ -1,0 +1,50 @@
+// Input: codes 0..FCodeLen with openings 201..234 and closings 200.
+// Output: openings 35, closings 70..103.
+#include "formula/translate/ResolveBrackets.h"
+
+#include "formula/translate/ParseF.h"
+#include "formula/translate/TranslatorState.h"
+
+namespace F_mdl {
+namespace {
+
+// An opening 200 + c becomes the closing 69 + c.
+constexpr std::uint8_t kOpeningToClosing = kCodeBracketBase - kCodeCloseBase;
+
+std::int32_t LastCode() {
+  // FCodeLen can never name a position past the table, but the loops below
+  // must not trust that.
+  const std::int32_t last = CurrentSlot().FCodeLen;
+  const auto maxPos = static_cast<std::int32_t>(kCodeSize) - 1;
+  return last < maxPos ? last : maxPos;
+}
+
+}  // namespace
+
+void MatchBracket(std::int32_t i) {
+  auto& code = CurrentSlot().FCode;
+  const std::uint8_t opening = code[static_cast<std::size_t>(i)];
+  code[static_cast<std::size_t>(i)] = kCodeOpenLevel;
+  std::int32_t depth = 0;
+  for (std::int32_t k = i + 1; k <= LastCode(); ++k) {
+    const std::uint8_t c = code[static_cast<std::size_t>(k)];
+    if (c > kCodeBracketBase) {
+      ++depth;
+    } else if (c == kCodeBracketBase) {
+      if (depth == 0) {
+        code[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(opening - kOpeningToClosing);
+        return;
+      }
+      --depth;
+    }
+  }
+}
+
+void ResolveBrackets() {
+  const auto& code = CurrentSlot().FCode;
+  for (std::int32_t i = 0; i <= LastCode(); ++i) {
+    if (code[static_cast<std::size_t>(i)] > kCodeBracketBase) MatchBracket(i);
+  }
+}
+
+}  // namespace F_mdl
