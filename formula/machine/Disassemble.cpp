@@ -76,6 +76,7 @@ std::string Disassemble(const std::vector<std::uint8_t>& codes,
 
 std::string Disassemble(std::int32_t slot) {
   std::vector<double> constants;
+  constants.reserve(kConstSize);
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(kConstSize); ++k) {
     constants.push_back(GetFConst(slot, k));
   }

@@ -75,7 +75,7 @@ bool InsertChar(std::int32_t p, char c) {
     return Fail(kMsgTooComplex);
   }
   for (std::int32_t k = end; k >= p; --k) {
-    state.FBuf[static_cast<std::size_t>(k + 1)] = state.FBuf[static_cast<std::size_t>(k)];
+    state.FBuf[static_cast<std::size_t>(k) + 1] = state.FBuf[static_cast<std::size_t>(k)];
   }
   state.FBuf[static_cast<std::size_t>(p)] = c;
   state.FBufEnd = static_cast<std::uint8_t>(end + 1);
