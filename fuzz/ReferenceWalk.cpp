@@ -7,47 +7,24 @@
 #include <cmath>
 #include <cstdint>
 
+#include "formula/ByteCode.h"
+
 namespace FuzzChecks {
 
 namespace {
 
-constexpr std::uint8_t kLastConstant = 34;
-constexpr std::uint8_t kOpening = 35;
-constexpr std::uint8_t kFirstVariable = 36;
-constexpr std::uint8_t kLastVariable = 69;
-constexpr std::uint8_t kFirstClosing = 70;
-constexpr std::uint8_t kLastClosing = 103;
-constexpr std::uint8_t kVariableBias = 35;
-constexpr std::uint8_t kClosingBias = 69;
-constexpr int kDivide = 4;
-
-// The operation a byte carries: 0 for bytes without one (openings and the
-// skipped bytes).
-int OperationOf(std::uint8_t v) {
-  if (v >= 1 && v <= kLastConstant) {
-    return v;
-  }
-  if (v >= kFirstVariable && v <= kLastVariable) {
-    return v - kVariableBias;
-  }
-  if (v >= kFirstClosing && v <= kLastClosing) {
-    return v - kClosingBias;
-  }
-  return 0;
-}
-
 bool Apply(int operation, double& level, double w) {
   switch (operation) {
-    case 1:
+    case F_mdl::kAdd:
       level += w;
       break;
-    case 2:
+    case F_mdl::kSub:
       level -= w;
       break;
-    case 3:
+    case F_mdl::kMul:
       level *= w;
       break;
-    case kDivide:
+    case F_mdl::kDiv:
       if (w == 0) {
         return false;
       }
@@ -67,7 +44,7 @@ std::optional<WalkResult> ReferenceWalk(const F_mdl::Slot& slot, double x) {
     return std::nullopt;
   }
   for (std::size_t i = 0; i <= last; ++i) {
-    if (OperationOf(slot.FCode[i]) > kDivide) {
+    if (F_mdl::OperationOf(slot.FCode[i]) > F_mdl::kDiv) {
       return std::nullopt;
     }
   }
@@ -78,30 +55,37 @@ std::optional<WalkResult> ReferenceWalk(const F_mdl::Slot& slot, double x) {
   const WalkResult failed{};
   for (std::size_t i = 0; i <= last; ++i) {
     const std::uint8_t v = slot.FCode[i];
-    const int operation = OperationOf(v);
-    if (v >= 1 && v <= kLastConstant) {
-      if (constant >= F_mdl::kConstSize ||
-          !Apply(operation, levels[depth], slot.FConst[constant])) {
-        return failed;
-      }
-      ++constant;
-    } else if (v == kOpening) {
-      if (depth + 1 >= F_mdl::kLevelCount) {
-        return failed;
-      }
-      levels[++depth] = 0;
-    } else if (v >= kFirstVariable && v <= kLastVariable) {
-      if (!Apply(operation, levels[depth], x)) {
-        return failed;
-      }
-    } else if (v >= kFirstClosing && v <= kLastClosing) {
-      if (depth == 0) {
-        return failed;
-      }
-      --depth;
-      if (!Apply(operation, levels[depth], levels[depth + 1])) {
-        return failed;
-      }
+    const int operation = F_mdl::OperationOf(v);
+    switch (F_mdl::ClassOf(v)) {
+      case F_mdl::CodeClass::kNone:
+        break;
+      case F_mdl::CodeClass::kConstant:
+        if (constant >= F_mdl::kConstSize ||
+            !Apply(operation, levels[depth], slot.FConst[constant])) {
+          return failed;
+        }
+        ++constant;
+        break;
+      case F_mdl::CodeClass::kOpen:
+        if (depth + 1 >= F_mdl::kLevelCount) {
+          return failed;
+        }
+        levels[++depth] = 0;
+        break;
+      case F_mdl::CodeClass::kX:
+        if (!Apply(operation, levels[depth], x)) {
+          return failed;
+        }
+        break;
+      case F_mdl::CodeClass::kClose:
+        if (depth == 0) {
+          return failed;
+        }
+        --depth;
+        if (!Apply(operation, levels[depth], levels[depth + 1])) {
+          return failed;
+        }
+        break;
     }
   }
   return WalkResult{true, levels[0]};

@@ -9,7 +9,8 @@ namespace {
 template <std::uint8_t F, Src L>
 struct FunctionStep {
   static double Apply(const Instr& in, double acc, double x, const double* spill) {
-    return library::kFunctions[F - kFirstFunctionCode](Read<L>(in, acc, x, spill));
+    constexpr library::Function kRun = library::FunctionOf(F);
+    return kRun(Read<L>(in, acc, x, spill));
   }
 };
 
@@ -18,7 +19,8 @@ struct FunctionStep {
 template <std::uint8_t Op, std::uint8_t F, Src L, bool Squared>
 struct BinaryFunctionStep {
   static double Apply(const Instr& in, double acc, double x, const double* spill) {
-    const double w = library::kFunctions[F - kFirstFunctionCode](Read<L>(in, acc, x, spill));
+    constexpr library::Function kRun = library::FunctionOf(F);
+    const double w = kRun(Read<L>(in, acc, x, spill));
     if constexpr (Squared) {
       return Combine<Op, true>(acc, Square(w));
     } else {

@@ -8,13 +8,12 @@
 #include <cstddef>
 #include <utility>
 
+#include "formula/ByteCode.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/machine/FunctionLibrary.h"
 #include "formula/machine/PowerRule.h"
 
 namespace F_mdl::steps {
-
-enum Operation : std::uint8_t { kAdd = 1, kSub = 2, kMul = 3, kDiv = 4, kPow = 5 };
 
 template <Src S>
 double Read(const Instr& in, double acc, double x, const double* spill) {
@@ -210,9 +209,8 @@ template <class Visit, std::size_t... I>
 Handler WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
   Handler found = nullptr;
   static_cast<void>(
-      ((static_cast<std::size_t>(code) == kFirstFunctionCode + I
-            ? (found =
-                   visit.template operator()<static_cast<std::uint8_t>(kFirstFunctionCode + I)>(),
+      ((static_cast<std::size_t>(code) == kFirstFunction + I
+            ? (found = visit.template operator()<static_cast<std::uint8_t>(kFirstFunction + I)>(),
                true)
             : false) ||
        ...));

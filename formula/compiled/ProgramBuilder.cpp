@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "formula/ByteCode.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/FunctionLibrary.h"
 
@@ -21,7 +22,7 @@ enum class NodeKind : std::uint8_t { kConst, kX, kX0, kBinary, kPower, kFunction
 
 struct Node {
   NodeKind kind = NodeKind::kConst;
-  std::uint8_t code = 0;  // operation 1-4 or function code 6-34
+  std::uint8_t code = 0;  // an arithmetic operation or a function
   std::int32_t left = -1;
   std::int32_t right = -1;
   double value = 0.0;  // kConst
@@ -42,7 +43,7 @@ Src SourceOf(const Node& n) {
   }
 }
 
-bool IsCommutative(std::uint8_t op) { return op == 1 || op == 3; }
+bool IsCommutative(std::uint8_t op) { return op == kAdd || op == kMul; }
 
 // The functions that give -0 for a -0 argument; every other one never
 // returns -0 at all.
@@ -63,20 +64,26 @@ class ExpressionTree {
     for (std::size_t i = 0; i <= slot.FCodeLen; ++i) {
       const std::uint8_t v = slot.FCode[i];
       std::int32_t& level = levels[depth];
-      if (v == 0 || v > kLastCloseCode) continue;
-      if (v <= kLastConstantCode) {
-        if (constIdx >= kConstSize) return false;
-        level = Apply(v, level, Constant(slot.FConst[constIdx++]));
-      } else if (v == kOpenCode) {
-        if (depth + 1 >= kLevelCount) return false;
-        levels[++depth] = Zero();
-        continue;
-      } else if (v <= kLastVariableCode) {
-        level = Apply(static_cast<std::uint8_t>(v - kVariableBase), level, Variable());
-      } else {
-        if (depth == 0) return false;
-        const std::int32_t closed = levels[depth--];
-        levels[depth] = Apply(static_cast<std::uint8_t>(v - kCloseBase), levels[depth], closed);
+      switch (ClassOf(v)) {
+        case CodeClass::kNone:
+          continue;
+        case CodeClass::kConstant:
+          if (constIdx >= kConstSize) return false;
+          level = Apply(v, level, Constant(slot.FConst[constIdx++]));
+          break;
+        case CodeClass::kOpen:
+          if (depth + 1 >= kLevelCount) return false;
+          levels[++depth] = Zero();
+          continue;
+        case CodeClass::kX:
+          level = Apply(OperationOf(v), level, Variable());
+          break;
+        case CodeClass::kClose: {
+          if (depth == 0) return false;
+          const std::int32_t closed = levels[depth--];
+          levels[depth] = Apply(OperationOf(v), levels[depth], closed);
+          break;
+        }
       }
       if (failed_) return false;
     }
@@ -113,8 +120,8 @@ class ExpressionTree {
         return true;
       case NodeKind::kBinary:
         // a + b is -0 only when both are; a - b only when a is.
-        if (n.code == 1) return NeverNegativeZero(n.left) || NeverNegativeZero(n.right);
-        if (n.code == 2) return NeverNegativeZero(n.left);
+        if (n.code == kAdd) return NeverNegativeZero(n.left) || NeverNegativeZero(n.right);
+        if (n.code == kSub) return NeverNegativeZero(n.left);
         return false;
       case NodeKind::kPower:
         return false;
@@ -132,7 +139,7 @@ class ExpressionTree {
   // Operation op on the level value a with the operand w; a constant when
   // both are constants (failed_ when that constant has no value).
   std::int32_t Apply(std::uint8_t op, std::int32_t a, std::int32_t w) {
-    const bool isFunction = op >= kFirstFunctionCode;
+    const bool isFunction = IsFunction(op);
     if (IsConst(w) && (isFunction || IsConst(a))) {
       const double value = ApplyOperation(op, at(a).value, at(w).value);
       if (!IsFinite(value)) failed_ = true;
@@ -143,13 +150,13 @@ class ExpressionTree {
       Discard(a);
       return Add(Node{NodeKind::kFunction, op, w, -1, 0.0});
     }
-    if (op == kPowerCode) {
+    if (op == kPow) {
       // A power to a constant without a value fails on every x.
       if (IsConst(w) && !IsFinite(at(w).value)) failed_ = true;
       return Add(Node{NodeKind::kPower, op, a, w, 0.0});
     }
     const bool positiveZero = IsConst(a) && at(a).value == 0.0 && !std::signbit(at(a).value);
-    if (op == 1 && positiveZero) {
+    if (op == kAdd && positiveZero) {
       // The first operand of a level: 0 + w.
       if (at(w).kind == NodeKind::kX) return Add(Node{NodeKind::kX0, 0, -1, -1, 0.0});
       if (NeverNegativeZero(w)) return w;
@@ -165,17 +172,20 @@ class ExpressionTree {
 
 // The post-step for acc op leaf, if there is one.
 Post PostFor(std::uint8_t op, const Node& leaf) {
-  if (leaf.kind == NodeKind::kConst) {
-    static constexpr Post kWithConstant[] = {Post::kNone, Post::kAddK, Post::kSubK, Post::kMulK,
-                                             Post::kDivK};
-    return op <= 4 ? kWithConstant[op] : Post::kNone;
+  const bool constant = leaf.kind == NodeKind::kConst;
+  if (!constant && leaf.kind != NodeKind::kX) return Post::kNone;
+  switch (op) {
+    case kAdd:
+      return constant ? Post::kAddK : Post::kAddX;
+    case kSub:
+      return constant ? Post::kSubK : Post::kSubX;
+    case kMul:
+      return constant ? Post::kMulK : Post::kMulX;
+    case kDiv:
+      return constant ? Post::kDivK : Post::kDivX;
+    default:
+      return Post::kNone;
   }
-  if (leaf.kind == NodeKind::kX) {
-    static constexpr Post kWithX[] = {Post::kNone, Post::kAddX, Post::kSubX, Post::kMulX,
-                                      Post::kDivX};
-    return op <= 4 ? kWithX[op] : Post::kNone;
-  }
-  return Post::kNone;
 }
 
 // Lays expressions out as steps for the accumulator.
@@ -250,13 +260,13 @@ class Emitter {
   // acc := leaf op acc, for - / and ^.
   void LeafOpAcc(std::uint8_t op, const Node& leaf) {
     if (leaf.kind == NodeKind::kConst) {
-      const Post post = op == 2 ? Post::kSubFromK : op == 4 ? Post::kDivIntoK : Post::kNone;
+      const Post post = op == kSub ? Post::kSubFromK : op == kDiv ? Post::kDivIntoK : Post::kNone;
       if (Attach(post, leaf.value)) return;
     }
     Emit(StepKind::kBinary, op, SourceOf(leaf), Src::kAcc, leaf.value);
   }
 
-  // op is 1-5 here; the power of a constant exponent goes through Power.
+  // op is an operator here; the power of a constant exponent goes through Power.
   void Binary(std::uint8_t op, std::int32_t a, std::int32_t b) {
     const Node& left = tree_.at(a);
     const Node& right = tree_.at(b);
@@ -264,7 +274,7 @@ class Emitter {
       Emit(StepKind::kBinary, op, SourceOf(left), SourceOf(right), ConstantOf(left, right));
     } else if (IsPlain(right)) {
       Value(a);
-      if (op == kPowerCode) {
+      if (op == kPow) {
         Emit(StepKind::kBinary, op, Src::kAcc, SourceOf(right), right.value);
       } else {
         AccOpLeaf(op, right);
@@ -276,7 +286,7 @@ class Emitter {
       } else {
         LeafOpAcc(op, left);
       }
-    } else if (op != kPowerCode && Fused(op, a, right)) {
+    } else if (op != kPow && Fused(op, a, right)) {
       // done
     } else {
       Value(a);
@@ -339,7 +349,7 @@ class Emitter {
   void Power(std::int32_t a, std::int32_t b) {
     const Node& base = tree_.at(a);
     const Node& exponent = tree_.at(b);
-    if (exponent.kind != NodeKind::kConst) return Binary(kPowerCode, a, b);
+    if (exponent.kind != NodeKind::kConst) return Binary(kPow, a, b);
     const ExponentPlan plan = PlanExponent(exponent.value);
     if (plan.kind == ExponentPlan::Kind::kSquare && SquaredPair(base)) return;
     Src from = Src::kAcc;
@@ -349,7 +359,7 @@ class Emitter {
       Value(a);
       if (plan.kind == ExponentPlan::Kind::kSquare && Attach(Post::kSquare, 0.0)) return;
     }
-    Emit(StepKind::kPlannedPower, kPowerCode, from, Src::kConst, exponent.value).plan = plan;
+    Emit(StepKind::kPlannedPower, kPow, from, Src::kConst, exponent.value).plan = plan;
   }
 
   const ExpressionTree& tree_;

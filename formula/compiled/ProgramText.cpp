@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "formula/ByteCode.h"
 #include "formula/compiled/Instructions.h"
 
 namespace F_mdl {
@@ -38,12 +39,18 @@ std::string Operand(Src s, const Step& step) {
   return "?";
 }
 
-std::string Operation(std::uint8_t op) {
-  static const char* const kNames[] = {"?", "+", "-", "*", "/", "^"};
-  return op < std::size(kNames) ? kNames[op] : "?";
+// An operator or a function by its word; a code that is neither shows as
+// its number, so that a slip in the compiler stays visible.
+std::string Word(std::uint8_t op) {
+  const std::string_view word = WordOf(op);
+  return word.empty() ? Cat("op", std::to_string(op)) : std::string(word);
 }
 
-std::string Function(std::uint8_t code) { return Cat("f", std::to_string(code)); }
+std::string Operation(std::uint8_t op) { return IsOperator(op) ? Word(op) : Cat("?", Word(op)); }
+
+std::string Function(std::uint8_t code) {
+  return IsFunction(code) ? Word(code) : Cat("?", Word(code));
+}
 
 std::string PostText(const Step& step) {
   switch (step.post) {

@@ -6,25 +6,17 @@
 #include <charconv>
 #include <string_view>
 
+#include "formula/ByteCode.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/SlotTable.h"
-#include "formula/translate/ParseF.h"
 
 namespace F_mdl {
 namespace {
 
-constexpr std::array<std::string_view, 6> kOperatorSymbols{"?", "+", "-", "*", "/", "^"};
-constexpr std::uint8_t kLastOperator = 5;
-constexpr std::uint8_t kLastPendingFunction = 34;
-constexpr std::uint8_t kFirstCloseOperator = kCodeCloseBase + 1;
-constexpr std::uint8_t kFirstCloseFunction = kCodeCloseBase + kLastOperator + 1;
-constexpr std::uint8_t kLastCloseFunction = kCodeCloseBase + kLastPendingFunction;
-
-// An operator code 1..5 or a function code 6..34 as written in a formula.
-std::string_view PendingName(std::uint8_t code) {
-  if (code >= 1 && code <= kLastOperator) return kOperatorSymbols[code];
-  const std::string_view name = FunctionName(code);
-  return name.empty() ? std::string_view("?") : name;
+// An operation as written in a formula, or "?" for a number that is none.
+std::string_view Word(std::uint8_t op) {
+  const std::string_view word = WordOf(op);
+  return word.empty() ? std::string_view("?") : word;
 }
 
 std::string NumberText(double value) {
@@ -34,24 +26,19 @@ std::string NumberText(double value) {
 }
 
 std::string Token(std::uint8_t code, const std::vector<double>& constants, std::size_t& constIdx) {
-  if (code >= 1 && code <= kLastOperator) {
+  if (IsOperator(code)) {
     const double value = constIdx < constants.size() ? constants[constIdx] : 0.0;
     ++constIdx;
-    return std::string(kOperatorSymbols[code]) + NumberText(value);
+    return std::string(Word(code)) + NumberText(value);
   }
-  if (code == kCodeOpenLevel) return "(";
-  if (code > kCodeXBase && code <= kCodeXBase + kLastOperator) {
-    return std::string(kOperatorSymbols[code - kCodeXBase]) + "x";
+  if (code == kOpenCode) return "(";
+  if (ClassOf(code) == CodeClass::kX && IsOperator(OperationOf(code))) {
+    return std::string(Word(OperationOf(code))) + "x";
   }
-  if (code >= kFirstCloseOperator && code <= kLastCloseFunction) {
-    const auto carried = static_cast<std::uint8_t>(code - kCodeCloseBase);
-    std::string token(")");
-    token += code < kFirstCloseFunction ? kOperatorSymbols[carried] : PendingName(carried);
-    return token;
-  }
-  if (code == kCodeBracketBase) return ")";
-  if (code > kCodeBracketBase && code <= kCodeBracketBase + kLastPendingFunction) {
-    return std::string(PendingName(static_cast<std::uint8_t>(code - kCodeBracketBase))) + "(";
+  if (ClassOf(code) == CodeClass::kClose) return std::string(")") += Word(OperationOf(code));
+  if (code == kPendingClose) return ")";
+  if (IsPendingOpen(code) && code <= PendingOpenCode(kLastFunction)) {
+    return std::string(Word(static_cast<std::uint8_t>(code - kPendingClose))) + "(";
   }
   return "?";
 }

@@ -50,15 +50,15 @@ EvaluatorState& Evaluator() { return gState; }
 
 double ApplyOperation(std::uint8_t op, double a, double w) {
   switch (op) {
-    case 1:
+    case kAdd:
       return a + w;
-    case 2:
+    case kSub:
       return a - w;
-    case 3:
+    case kMul:
       return a * w;
-    case 4:
+    case kDiv:
       return a / w;
-    case kPowerCode:
+    case kPow:
       return PowerRule(a, w);
     default:
       return ApplyFunction(op, w);
@@ -77,24 +77,28 @@ bool WalkF(std::int32_t slot, double x, double& y) {
 
   for (std::size_t i = 0; i <= last; ++i) {
     const std::uint8_t v = s->FCode[i];
-    if (v == 0 || v > kLastCloseCode) continue;  // not a code: skipped
-    if (v <= kLastConstantCode) {
-      if (m.FConstIdx >= kConstSize) return false;
-      if (!ApplyToLevel(m.FLevel[m.FDepth], v, s->FConst[m.FConstIdx])) return false;
-      ++m.FConstIdx;
-    } else if (v == kOpenCode) {
-      if (m.FDepth + 1u >= kLevelCount) return false;
-      ++m.FDepth;
-      m.FLevel[m.FDepth] = 0.0;
-    } else if (v <= kLastVariableCode) {
-      if (!ApplyToLevel(m.FLevel[m.FDepth], static_cast<std::uint8_t>(v - kVariableBase), x))
-        return false;
-    } else {
-      if (m.FDepth == 0) return false;
-      --m.FDepth;
-      const double closed = m.FLevel[m.FDepth + 1u];
-      if (!ApplyToLevel(m.FLevel[m.FDepth], static_cast<std::uint8_t>(v - kCloseBase), closed)) {
-        return false;
+    switch (ClassOf(v)) {
+      case CodeClass::kNone:  // not a code: skipped
+        break;
+      case CodeClass::kConstant:
+        if (m.FConstIdx >= kConstSize) return false;
+        if (!ApplyToLevel(m.FLevel[m.FDepth], v, s->FConst[m.FConstIdx])) return false;
+        ++m.FConstIdx;
+        break;
+      case CodeClass::kOpen:
+        if (m.FDepth + 1u >= kLevelCount) return false;
+        ++m.FDepth;
+        m.FLevel[m.FDepth] = 0.0;
+        break;
+      case CodeClass::kX:
+        if (!ApplyToLevel(m.FLevel[m.FDepth], OperationOf(v), x)) return false;
+        break;
+      case CodeClass::kClose: {
+        if (m.FDepth == 0) return false;
+        --m.FDepth;
+        const double closed = m.FLevel[m.FDepth + 1u];
+        if (!ApplyToLevel(m.FLevel[m.FDepth], OperationOf(v), closed)) return false;
+        break;
       }
     }
   }

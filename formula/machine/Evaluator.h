@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formula/ByteCode.h"
 #include "formula/machine/SlotTable.h"
 
 namespace F_mdl {
@@ -22,15 +23,6 @@ struct EvaluatorState {
 };
 
 EvaluatorState& Evaluator();
-
-// Operation codes shared by the translator and the evaluator.
-inline constexpr std::uint8_t kLastConstantCode = 34;  // 1-34: a constant with operation v
-inline constexpr std::uint8_t kOpenCode = 35;          // opening bracket
-inline constexpr std::uint8_t kVariableBase = 35;      // 36-69: x with operation v - 35
-inline constexpr std::uint8_t kLastVariableCode = 69;
-inline constexpr std::uint8_t kCloseBase = 69;  // 70-103: closing, operation v - 69
-inline constexpr std::uint8_t kLastCloseCode = 103;
-inline constexpr std::uint8_t kPowerCode = 5;
 
 // Operation op (1-34) on running value a with operand w: + - * / ^, or the
 // function of w (a discarded). Non-finite when the step fails.

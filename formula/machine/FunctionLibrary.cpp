@@ -5,8 +5,8 @@
 namespace F_mdl {
 
 double ApplyFunction(std::uint8_t code, double v) {
-  if (code < kFirstFunctionCode || code > kLastFunctionCode) return kNoValue;
-  return library::kFunctions[code - kFirstFunctionCode](v);
+  if (!IsFunction(code)) return kNoValue;
+  return library::FunctionOf(code)(v);
 }
 
 }  // namespace F_mdl

@@ -15,44 +15,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "formula/ByteCode.h"
+
 namespace F_mdl {
-
-// Operation codes of the named functions, in keyword-table order.
-enum FunctionCode : std::uint8_t {
-  kSin = 6,
-  kCos,
-  kTg,
-  kSec,
-  kCsc,
-  kCTg,
-  kArcSin,
-  kArcCos,
-  kArcTg,
-  kArcSec,
-  kArcCsc,
-  kArcCTg,
-  khSin,
-  khCos,
-  khTg,
-  khSec,
-  khCsc,
-  khCTg,
-  khArcSin,
-  khArcCos,
-  khArcTg,
-  khArcSec,
-  khArcCsc,
-  khArcCTg,
-  kAbs,
-  kLn,
-  kLg,
-  kExp,
-  kSqr,
-};
-
-inline constexpr std::uint8_t kFirstFunctionCode = kSin;
-inline constexpr std::uint8_t kLastFunctionCode = kSqr;
-inline constexpr std::size_t kFunctionCount = kLastFunctionCode - kFirstFunctionCode + 1;
 
 // What an operation yields when it has no value.
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
@@ -191,13 +156,33 @@ inline double Exp(double v) { return IsFinite(v) ? std::exp(v) : kNoValue; }
 inline double Abs(double v) { return std::fabs(v); }
 inline double Sqr(double v) { return std::sqrt(v); }  // NaN below 0, -0 at -0
 
-// The functions by operation code; entry i holds code kFirstFunctionCode + i.
+// The functions by operation code: entry i is operation kFirstFunction + i.
 using Function = double (*)(double);
-inline constexpr Function kFunctions[kFunctionCount] = {
-    &Sin,    &Cos,     &Tg,      &Sec,     &Csc, &CTg,  &ArcSin, &ArcCos, &ArcTg,   &ArcSec,
-    &ArcCsc, &ArcCTg,  &hSin,    &hCos,    &hTg, &hSec, &hCsc,   &hCTg,   &hArcSin, &hArcCos,
-    &hArcTg, &hArcSec, &hArcCsc, &hArcCTg, &Abs, &Ln,   &Lg,     &Exp,    &Sqr,
+struct FunctionEntry {
+  Operation code;
+  Function run;
 };
+inline constexpr FunctionEntry kFunctions[kFunctionCount] = {
+    {kSin, &Sin},       {kCos, &Cos},         {kTg, &Tg},           {kSec, &Sec},
+    {kCsc, &Csc},       {kCTg, &CTg},         {kArcSin, &ArcSin},   {kArcCos, &ArcCos},
+    {kArcTg, &ArcTg},   {kArcSec, &ArcSec},   {kArcCsc, &ArcCsc},   {kArcCTg, &ArcCTg},
+    {khSin, &hSin},     {khCos, &hCos},       {khTg, &hTg},         {khSec, &hSec},
+    {khCsc, &hCsc},     {khCTg, &hCTg},       {khArcSin, &hArcSin}, {khArcCos, &hArcCos},
+    {khArcTg, &hArcTg}, {khArcSec, &hArcSec}, {khArcCsc, &hArcCsc}, {khArcCTg, &hArcCTg},
+    {kAbs, &Abs},       {kLn, &Ln},           {kLg, &Lg},           {kExp, &Exp},
+    {kSqr, &Sqr},
+};
+
+constexpr bool FunctionsFollowTheEnumerators() {
+  for (std::size_t i = 0; i < kFunctionCount; ++i) {
+    if (kFunctions[i].code != kFirstFunction + i) return false;
+  }
+  return true;
+}
+static_assert(FunctionsFollowTheEnumerators(), "entry i must be operation kFirstFunction + i");
+
+// The library function of a function code (kFirstFunction..kLastFunction).
+constexpr Function FunctionOf(std::uint8_t code) { return kFunctions[code - kFirstFunction].run; }
 
 }  // namespace library
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/ByteCode.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 
 namespace F_mdl {
@@ -185,14 +186,14 @@ class RandomCodes {
   std::uint8_t Code() {
     std::uniform_int_distribution<int> kind(0, 99);
     const int k = kind(random_);
-    if (k < 20) return Between(1, 5);       // a constant with an operator
-    if (k < 24) return Between(6, 34);      // a constant with a function
-    if (k < 44) return 35;                  // an opening bracket
-    if (k < 62) return Between(36, 40);     // x with an operator
-    if (k < 65) return Between(41, 69);     // x with a function
-    if (k < 85) return Between(70, 74);     // a closing with an operator
-    if (k < 95) return Between(75, 103);    // a closing with a function
-    return k < 97 ? 0 : Between(104, 255);  // not a code
+    if (k < 20) return Between(kAdd, kLastOperator);                // a constant with an operator
+    if (k < 24) return Between(kFirstFunction, kLastFunction);      // a constant with a function
+    if (k < 44) return kOpenCode;                                   // an opening bracket
+    if (k < 62) return Between(XCode(kAdd), XCode(kLastOperator));  // x with an operator
+    if (k < 65) return Between(XCode(kFirstFunction), XCode(kLastFunction));  // x with a function
+    if (k < 85) return Between(CloseCode(kAdd), CloseCode(kLastOperator));    // a closing, operator
+    if (k < 95) return Between(CloseCode(kFirstFunction), kLastCode);  // a closing with a function
+    return k < 97 ? 0 : Between(kLastCode + 1, 255);                   // not a code
   }
 
   std::uint8_t Between(int low, int high) {

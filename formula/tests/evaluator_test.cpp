@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "formula/ByteCode.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 
 namespace F_mdl {
@@ -45,6 +46,7 @@ TEST_P(CodeTest, EvaluatesAsTheMachineDoes) {
   }
 }
 
+// Codes as numbers on purpose in the case tables: they pin the stored layout.
 INSTANTIATE_TEST_SUITE_P(
     WorkedTraces, CodeTest,
     ::testing::Values(CodeCase{"TwoXPlusOneAtThree", {1, 38, 1}, {2, 1}, 3.0, true, 7.0},
@@ -156,9 +158,9 @@ TEST_F(EvaluatorTest, XMayBeTheVariableThatReceivesTheValue) {
 // Codes nested as deep as the code table allows: 100 levels, each opened,
 // given x and closed by "+".
 TEST_F(EvaluatorTest, NestingAsDeepAsTheCodeTableAllows) {
-  std::vector<std::uint8_t> codes(100, 35);
-  codes.push_back(36);
-  codes.insert(codes.end(), 100, 70);
+  std::vector<std::uint8_t> codes(100, kOpenCode);
+  codes.push_back(XCode(kAdd));
+  codes.insert(codes.end(), 100, CloseCode(kAdd));
   Load(0, codes, {});
   const Outcome out = CalcChecked(0, 1.5);
   ASSERT_TRUE(out.ok);
@@ -170,11 +172,11 @@ TEST_F(EvaluatorTest, NestingAsDeepAsTheCodeTableAllows) {
 TEST_F(EvaluatorTest, DeepRightNestedSums) {
   std::vector<std::uint8_t> codes;
   for (int level = 0; level < 66; ++level) {
-    codes.push_back(36);
-    codes.push_back(35);
+    codes.push_back(XCode(kAdd));
+    codes.push_back(kOpenCode);
   }
-  codes.push_back(36);
-  codes.insert(codes.end(), 66, 70);
+  codes.push_back(XCode(kAdd));
+  codes.insert(codes.end(), 66, CloseCode(kAdd));
   ASSERT_LE(codes.size(), kCodeSize);
   Load(0, codes, {});
   const Outcome out = CalcChecked(0, 0.25);
@@ -183,20 +185,20 @@ TEST_F(EvaluatorTest, DeepRightNestedSums) {
 }
 
 TEST_F(EvaluatorTest, Level150OpensAndLevel151Fails) {
-  Load(0, std::vector<std::uint8_t>(150, 35), {});
+  Load(0, std::vector<std::uint8_t>(150, kOpenCode), {});
   EXPECT_TRUE(CalcChecked(0, 1.0).ok);
-  Load(0, std::vector<std::uint8_t>(151, 35), {});
+  Load(0, std::vector<std::uint8_t>(151, kOpenCode), {});
   EXPECT_FALSE(CalcChecked(0, 1.0).ok);
-  Load(0, std::vector<std::uint8_t>(kCodeSize, 35), {});
+  Load(0, std::vector<std::uint8_t>(kCodeSize, kOpenCode), {});
   EXPECT_FALSE(CalcChecked(0, 1.0).ok);
 }
 
 TEST_F(EvaluatorTest, Constant100IsTheLastOneTheSlotHolds) {
-  Load(0, std::vector<std::uint8_t>(kConstSize, 1), std::vector<double>(kConstSize, 1.0));
+  Load(0, std::vector<std::uint8_t>(kConstSize, kAdd), std::vector<double>(kConstSize, 1.0));
   const Outcome all = CalcChecked(0, 0.0);
   ASSERT_TRUE(all.ok);
   EXPECT_EQ(all.y, 101.0);
-  Load(0, std::vector<std::uint8_t>(kConstSize + 1, 1), std::vector<double>(kConstSize, 1.0));
+  Load(0, std::vector<std::uint8_t>(kConstSize + 1, kAdd), std::vector<double>(kConstSize, 1.0));
   EXPECT_FALSE(CalcChecked(0, 0.0).ok);
 }
 
@@ -204,7 +206,7 @@ TEST_F(EvaluatorTest, Constant100IsTheLastOneTheSlotHolds) {
 // translation, or written by hand) is refused rather than read beyond.
 TEST_F(EvaluatorTest, CodeLengthBeyondTheTableFails) {
   for (const int len : {200, 201, 255}) {
-    Load(0, std::vector<std::uint8_t>(kCodeSize, 36), {}, len);
+    Load(0, std::vector<std::uint8_t>(kCodeSize, XCode(kAdd)), {}, len);
     EXPECT_EQ(CalcChecked(0, 1.0).ok, len == 200) << "FCodeLen " << len;
   }
 }

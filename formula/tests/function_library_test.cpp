@@ -202,10 +202,10 @@ TEST_P(NonFiniteArgumentTest, HasNoValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFunction, NonFiniteArgumentTest,
-                         ::testing::Range<std::uint8_t>(kFirstFunctionCode, kLastFunctionCode + 1));
+                         ::testing::Range<std::uint8_t>(kFirstFunction, kLastFunction + 1));
 
 TEST(FunctionLibraryTest, CodesOutsideTheFunctionsHaveNoValue) {
-  for (const int code : {0, 1, 5, 35, 255}) {
+  for (const int code : {0, int{kAdd}, int{kPow}, int{kOpenCode}, 255}) {
     EXPECT_FALSE(IsFinite(ApplyFunction(static_cast<std::uint8_t>(code), 1.0))) << "code " << code;
   }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/ByteCode.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/SlotTable.h"
 #include "formula/tests/TranslatorTestSupport.h"
@@ -25,11 +26,17 @@ constexpr std::array<std::string_view, 13> kPieces{"x", "2", ".", "(",   ")", "+
                                                    "*", "/", "^", "sin", "e", "exp"};
 constexpr int kMaxPieces = 5;
 
-bool IsOperatorWithNumber(std::uint8_t c) { return c >= 1 && c <= 5; }
-bool IsOperatorWithX(std::uint8_t c) { return c >= 36 && c <= 40; }
-bool IsOpening(std::uint8_t c) { return c == 35; }
-bool IsClosingWithOperator(std::uint8_t c) { return c >= 70 && c <= 74; }
-bool IsClosingOfFunction(std::uint8_t c) { return c >= 75 && c <= 103; }
+bool IsOperatorWithNumber(std::uint8_t c) { return IsOperator(c); }
+bool IsOperatorWithX(std::uint8_t c) {
+  return ClassOf(c) == CodeClass::kX && IsOperator(OperationOf(c));
+}
+bool IsOpening(std::uint8_t c) { return c == kOpenCode; }
+bool IsClosingWithOperator(std::uint8_t c) {
+  return ClassOf(c) == CodeClass::kClose && IsOperator(OperationOf(c));
+}
+bool IsClosingOfFunction(std::uint8_t c) {
+  return ClassOf(c) == CodeClass::kClose && IsFunction(OperationOf(c));
+}
 
 // Empty when the codes are sound, otherwise what is wrong with them.
 std::string CheckSuccess() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/ByteCode.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/Disassemble.h"
 #include "formula/machine/SlotTable.h"
@@ -50,6 +51,7 @@ TEST_P(TranslationTest, GivesWorkingTextCodesAndConstants) {
   }
 }
 
+// Codes as numbers on purpose in the case tables: they pin the stored layout.
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, TranslationTest,
     ::testing::Values(
@@ -178,24 +180,26 @@ TEST_P(FunctionNameTest, CallOfXClosesWithItsCode) {
   const FunctionCase& row = GetParam();
   TranslateAlone(row.name + "(x)");
   ASSERT_FALSE(GetFErr(0)) << Describe(0);
-  const std::vector<std::uint8_t> expected{35, 36, static_cast<std::uint8_t>(69 + row.code)};
+  const std::vector<std::uint8_t> expected{kOpenCode, XCode(kAdd), CloseCode(row.code)};
   EXPECT_EQ(GetFCode(0), expected) << Describe(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     KeywordTable, FunctionNameTest,
-    ::testing::Values(FunctionCase{"sin", 6}, FunctionCase{"cos", 7}, FunctionCase{"tg", 8},
-                      FunctionCase{"sec", 9}, FunctionCase{"csc", 10}, FunctionCase{"ctg", 11},
-                      FunctionCase{"arcsin", 12}, FunctionCase{"arccos", 13},
-                      FunctionCase{"arctg", 14}, FunctionCase{"arcsec", 15},
-                      FunctionCase{"arccsc", 16}, FunctionCase{"arcctg", 17},
-                      FunctionCase{"hsin", 18}, FunctionCase{"hcos", 19}, FunctionCase{"htg", 20},
-                      FunctionCase{"hsec", 21}, FunctionCase{"hcsc", 22}, FunctionCase{"hctg", 23},
-                      FunctionCase{"harcsin", 24}, FunctionCase{"harccos", 25},
-                      FunctionCase{"harctg", 26}, FunctionCase{"harcsec", 27},
-                      FunctionCase{"harccsc", 28}, FunctionCase{"harcctg", 29},
-                      FunctionCase{"abs", 30}, FunctionCase{"ln", 31}, FunctionCase{"lg", 32},
-                      FunctionCase{"exp", 33}, FunctionCase{"sqr", 34}),
+    ::testing::Values(FunctionCase{"sin", kSin}, FunctionCase{"cos", kCos}, FunctionCase{"tg", kTg},
+                      FunctionCase{"sec", kSec}, FunctionCase{"csc", kCsc},
+                      FunctionCase{"ctg", kCTg}, FunctionCase{"arcsin", kArcSin},
+                      FunctionCase{"arccos", kArcCos}, FunctionCase{"arctg", kArcTg},
+                      FunctionCase{"arcsec", kArcSec}, FunctionCase{"arccsc", kArcCsc},
+                      FunctionCase{"arcctg", kArcCTg}, FunctionCase{"hsin", khSin},
+                      FunctionCase{"hcos", khCos}, FunctionCase{"htg", khTg},
+                      FunctionCase{"hsec", khSec}, FunctionCase{"hcsc", khCsc},
+                      FunctionCase{"hctg", khCTg}, FunctionCase{"harcsin", khArcSin},
+                      FunctionCase{"harccos", khArcCos}, FunctionCase{"harctg", khArcTg},
+                      FunctionCase{"harcsec", khArcSec}, FunctionCase{"harccsc", khArcCsc},
+                      FunctionCase{"harcctg", khArcCTg}, FunctionCase{"abs", kAbs},
+                      FunctionCase{"ln", kLn}, FunctionCase{"lg", kLg}, FunctionCase{"exp", kExp},
+                      FunctionCase{"sqr", kSqr}),
     RowName{});
 
 // The codes as the tokeniser leaves them, before bracket resolution: openings

@@ -6,35 +6,34 @@
 #include <array>
 #include <charconv>
 
+#include "formula/ByteCode.h"
 #include "formula/translate/TranslatorMessages.h"
 #include "formula/translate/TranslatorState.h"
 
 namespace F_mdl {
 namespace {
 
-constexpr std::uint8_t kFirstFunction = 6;
-constexpr std::uint8_t kLastFunction = 34;
+// The operations in code order, then the brackets: the order the tokeniser
+// tries them in.
+constexpr std::array<Keyword, kOperationCount + 2> kKeywords = [] {
+  std::array<Keyword, kOperationCount + 2> table{};
+  for (std::size_t i = 0; i < kOperationWords.size(); ++i) {
+    const OperationWord& entry = kOperationWords[i];
+    table[i] = {entry.word, IsOperator(entry.op) ? kClassOperator : kClassFunction, entry.op};
+  }
+  table[kOperationCount] = {"(", kClassBracket, kOpenBracket};
+  table[kOperationCount + 1] = {")", kClassBracket, kCloseBracket};
+  return table;
+}();
 
-constexpr std::array<Keyword, 36> kKeywords{{
-    {"+", kClassOperator, 1},           {"-", kClassOperator, 2},
-    {"*", kClassOperator, 3},           {"/", kClassOperator, 4},
-    {"^", kClassOperator, 5},           {"sin", kClassFunction, 6},
-    {"cos", kClassFunction, 7},         {"tg", kClassFunction, 8},
-    {"sec", kClassFunction, 9},         {"csc", kClassFunction, 10},
-    {"ctg", kClassFunction, 11},        {"arcsin", kClassFunction, 12},
-    {"arccos", kClassFunction, 13},     {"arctg", kClassFunction, 14},
-    {"arcsec", kClassFunction, 15},     {"arccsc", kClassFunction, 16},
-    {"arcctg", kClassFunction, 17},     {"hsin", kClassFunction, 18},
-    {"hcos", kClassFunction, 19},       {"htg", kClassFunction, 20},
-    {"hsec", kClassFunction, 21},       {"hcsc", kClassFunction, 22},
-    {"hctg", kClassFunction, 23},       {"harcsin", kClassFunction, 24},
-    {"harccos", kClassFunction, 25},    {"harctg", kClassFunction, 26},
-    {"harcsec", kClassFunction, 27},    {"harccsc", kClassFunction, 28},
-    {"harcctg", kClassFunction, 29},    {"abs", kClassFunction, 30},
-    {"ln", kClassFunction, 31},         {"lg", kClassFunction, 32},
-    {"exp", kClassFunction, 33},        {"sqr", kClassFunction, 34},
-    {"(", kClassBracket, kOpenBracket}, {")", kClassBracket, kCloseBracket},
-}};
+constexpr bool CodesAreTheEnumerators() {
+  for (std::size_t i = 0; i < kOperationCount; ++i) {
+    if (kKeywords[i].tokCode != kOperationWords[i].op) return false;
+  }
+  return kKeywords[kFirstFunction - 1].tokClass == kClassFunction &&
+         kKeywords[kLastOperator - 1].tokClass == kClassOperator;
+}
+static_assert(CodesAreTheEnumerators(), "a keyword's code must be its operation");
 
 enum class Expect { Operand, Operator, AfterSign };
 
@@ -71,11 +70,6 @@ bool StoreNumber(double value) {
 }  // namespace
 
 std::span<const Keyword> Keywords() { return kKeywords; }
-
-std::string_view FunctionName(std::uint8_t code) {
-  if (code < kFirstFunction || code > kLastFunction) return {};
-  return kKeywords[code - 1].word;
-}
 
 bool MatchWord(std::string_view word) {
   TranslatorState& state = Translator();
@@ -130,10 +124,9 @@ bool EmitCode(std::uint8_t pending) {
   if (slot.FCodeLen >= kCodeSize) return Fail(kMsgTooComplex);
   std::uint8_t code = pending;
   if (state.TokClass == kClassX) {
-    code = static_cast<std::uint8_t>(kCodeXBase + pending);
+    code = XCode(pending);
   } else if (state.TokClass == kClassBracket) {
-    code = state.TokCode == kOpenBracket ? static_cast<std::uint8_t>(kCodeBracketBase + pending)
-                                         : kCodeBracketBase;
+    code = state.TokCode == kOpenBracket ? PendingOpenCode(pending) : kPendingClose;
   }
   slot.FCode[slot.FCodeLen] = code;
   ++slot.FCodeLen;
@@ -162,7 +155,7 @@ bool ParseF() {
     const bool isOpening = tokClass == kClassBracket && state.TokCode == kOpenBracket;
     const bool isClosing = tokClass == kClassBracket && state.TokCode == kCloseBracket;
     const bool isSign =
-        tokClass == kClassOperator && (state.TokCode == kCodePlus || state.TokCode == kCodeMinus);
+        tokClass == kClassOperator && (state.TokCode == kAdd || state.TokCode == kSub);
 
     switch (expect) {
       case Expect::Operand:
@@ -178,7 +171,7 @@ bool ParseF() {
         break;
       case Expect::Operator:
         if (isClosing) {
-          if (EmitCode(0)) return true;
+          if (EmitCode(0)) return true;  // a closing carries no operation
         } else if (tokClass == kClassOperator) {
           pending = state.TokCode;
           expect = Expect::AfterSign;

@@ -18,18 +18,6 @@ struct Keyword {
 // Operators, function names and brackets, in the order the tokeniser tries them.
 std::span<const Keyword> Keywords();
 
-// The keyword of a function code 6..34, or an empty view.
-std::string_view FunctionName(std::uint8_t code);
-
-// Code arithmetic shared with bracket resolution and the disassembler.
-inline constexpr std::uint8_t kCodePlus = 1;
-inline constexpr std::uint8_t kCodeMinus = 2;
-inline constexpr std::uint8_t kPendingNone = kCodePlus;  // nothing before the operand
-inline constexpr std::uint8_t kCodeXBase = 35;           // "x" is 35 + pending
-inline constexpr std::uint8_t kCodeOpenLevel = 35;       // a resolved opening bracket
-inline constexpr std::uint8_t kCodeCloseBase = 69;       // a resolved closing is 69 + pending
-inline constexpr std::uint8_t kCodeBracketBase = 200;    // "(" is 200 + pending, ")" is 200
-
 enum class TokenOutcome { Token, End, Failed };
 
 // Reads one token after FPos. Failed means the message is already written: an

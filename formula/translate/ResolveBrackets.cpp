@@ -2,14 +2,11 @@
 // Output: openings 35, closings 70..103.
 #include "formula/translate/ResolveBrackets.h"
 
-#include "formula/translate/ParseF.h"
+#include "formula/ByteCode.h"
 #include "formula/translate/TranslatorState.h"
 
 namespace F_mdl {
 namespace {
-
-// An opening 200 + c becomes the closing 69 + c.
-constexpr std::uint8_t kOpeningToClosing = kCodeBracketBase - kCodeCloseBase;
 
 std::int32_t LastCode() {
   // FCodeLen can never name a position past the table, but the loops below
@@ -24,15 +21,15 @@ std::int32_t LastCode() {
 void MatchBracket(std::int32_t i) {
   auto& code = CurrentSlot().FCode;
   const std::uint8_t opening = code[static_cast<std::size_t>(i)];
-  code[static_cast<std::size_t>(i)] = kCodeOpenLevel;
+  code[static_cast<std::size_t>(i)] = kOpenCode;
   std::int32_t depth = 0;
   for (std::int32_t k = i + 1; k <= LastCode(); ++k) {
     const std::uint8_t c = code[static_cast<std::size_t>(k)];
-    if (c > kCodeBracketBase) {
+    if (IsPendingOpen(c)) {
       ++depth;
-    } else if (c == kCodeBracketBase) {
+    } else if (c == kPendingClose) {
       if (depth == 0) {
-        code[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(opening - kOpeningToClosing);
+        code[static_cast<std::size_t>(k)] = ResolvedClose(opening);
         return;
       }
       --depth;
@@ -43,7 +40,7 @@ void MatchBracket(std::int32_t i) {
 void ResolveBrackets() {
   const auto& code = CurrentSlot().FCode;
   for (std::int32_t i = 0; i <= LastCode(); ++i) {
-    if (code[static_cast<std::size_t>(i)] > kCodeBracketBase) MatchBracket(i);
+    if (IsPendingOpen(code[static_cast<std::size_t>(i)])) MatchBracket(i);
   }
 }
 
