@@ -1,4 +1,5 @@
-// The compiled form of a slot's byte code that CalcF runs: a straight list of
+// The compiled form of a slot's byte code that CalcF runs (see README.md in
+// this folder for its contract with the walk): a straight list of
 // instructions over one running value (the accumulator), each carrying its
 // handler, its constants already fetched and its spill position already
 // known. Every handler does its work and jumps straight to the next one, so
@@ -15,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "formula/machine/PowerRule.h"
@@ -114,10 +114,6 @@ struct Program {
   std::vector<Instr> code;
   std::vector<Step> steps;
 };
-
-// One phrase per instruction, such as "x0 * x, then * x", "sin(x0)",
-// "acc ^ 2", "store 0", "spill 0 - acc, then + x".
-std::string Describe(const std::vector<Step>& steps);
 
 // Turns steps into a runnable list; a step without a handler makes the whole
 // list fall back to the walk of slot walkSlot.

@@ -1,10 +1,11 @@
-// The compiled form in words, for the messages of failing checks: one
-// phrase per instruction, such as "2 * x, then + 1" or "sin(x0)".
+// Input: the steps of a compiled list.
+// Output: one phrase per step, such as "2 * x, then + 1" or "sin(x0)".
+#include "formula/compiled/ProgramText.h"
+
 #include <cstdio>
 #include <string>
 
 #include "formula/ByteCode.h"
-#include "formula/compiled/Instructions.h"
 
 namespace F_mdl {
 

@@ -9,6 +9,7 @@
 #include "formula/F_mdl.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/compiled/ProgramBuilder.h"
+#include "formula/compiled/ProgramText.h"
 #include "formula/machine/FunctionLibrary.h"
 #include "formula/machine/PowerRule.h"
 
