@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/ByteCode.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
@@ -200,15 +201,17 @@ std::string CheckCode(std::int32_t slot, const Outcome& out) {
   int depth = 0;
   std::size_t numbers = 0;
   for (const std::uint8_t v : out.code) {
-    if (v >= 1 && v <= 5) {
+    // The translator writes constants and x only with an operator.
+    const F_mdl::CodeClass what = F_mdl::ClassOf(v);
+    if (what == F_mdl::CodeClass::kConstant && F_mdl::IsOperator(v)) {
       ++numbers;
-    } else if (v == 35) {
+    } else if (what == F_mdl::CodeClass::kOpen) {
       ++depth;
-    } else if (v >= 70 && v <= 103) {
+    } else if (what == F_mdl::CodeClass::kClose) {
       if (--depth < 0) {
         return Where(slot) + "closing bracket without an opening one";
       }
-    } else if (v < 36 || v > 40) {
+    } else if (what != F_mdl::CodeClass::kX || !F_mdl::IsOperator(F_mdl::OperationOf(v))) {
       return Where(slot) + "code " + std::to_string(v) + " in a successful translation";
     }
   }
