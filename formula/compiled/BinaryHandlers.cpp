@@ -24,49 +24,52 @@ struct PairStep {
   }
 };
 
-constexpr bool IsPlain(Src s) { return s == Src::kConst || s == Src::kX || s == Src::kX0; }
-
 }  // namespace
 
-Handler BinaryHandler(const Step& step, bool last) {
+Handler BinaryHandler(const Step& step) {
   return WithOperation(step.code, [&]<std::uint8_t Op>() {
-    return WithSource(step.left, [&]<Src L>() {
-      return WithSource(step.right, [&]<Src R>() -> Handler {
+    return WithSource(AnySource{}, step.left, [&]<Src L>() {
+      return WithSource(AnySource{}, step.right, [&]<Src R>() -> Handler {
         using S = BinaryStep<Op, L, R>;
-        if constexpr (Op != kPow && BinaryTakesPosts(L, R)) {
+        constexpr bool kMayStoreFirst = IsPlain(L) && IsPlain(R);
+        if constexpr (!IsBinaryPair(L, R)) {
+          return nullptr;
+        } else if constexpr (Op != kPow && BinaryTakesPosts(L, R)) {
           return WithPost(step.post, [&]<Post P>() -> Handler {
-            if constexpr (IsPlain(L) && IsPlain(R)) {
-              return Pick<S, P>(step, last);
+            if constexpr (kMayStoreFirst) {
+              return Pick<S, P>(step);
             } else {
-              return Pick<S, P, false>(last);
+              return Pick<S, P, false>();
             }
           });
-        } else if constexpr (IsPlain(L) && IsPlain(R)) {
-          return Pick<S, Post::kNone>(step, last);
+        } else if constexpr (kMayStoreFirst) {
+          return Pick<S, Post::kNone>(step);
         } else {
-          return Pick<S, Post::kNone, false>(last);
+          return Pick<S, Post::kNone, false>();
         }
       });
     });
   });
 }
 
-Handler PairHandler(const Step& step, bool last) {
+Handler PairHandler(const Step& step) {
   return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
     return WithArithmetic(step.code2, [&]<std::uint8_t Op2>() {
-      return WithPlainSource(step.left, [&]<Src L>() {
-        return WithPlainSource(step.right, [&]<Src R>() -> Handler {
+      return WithSource(PlainSource{}, step.left, [&]<Src L>() {
+        return WithSource(PlainSource{}, step.right, [&]<Src R>() -> Handler {
           using S = PairStep<Op, Op2, L, R>;
-          if constexpr (PairTakesPosts(L, R)) {
+          if constexpr (!IsPlainPair(L, R)) {
+            return nullptr;
+          } else if constexpr (PairTakesPosts(L, R)) {
             return WithPost(step.post, [&]<Post P>() -> Handler {
               if constexpr (PairTakesPost(P)) {
-                return Pick<S, P, false>(last);
+                return Pick<S, P, false>();
               } else {
                 return nullptr;
               }
             });
           } else {
-            return Pick<S, Post::kNone, false>(last);
+            return Pick<S, Post::kNone, false>();
           }
         });
       });

@@ -31,20 +31,20 @@ struct BinaryFunctionStep {
 
 }  // namespace
 
-Handler FunctionHandler(const Step& step, bool last) {
+Handler FunctionHandler(const Step& step) {
   return WithFunction(step.code, [&]<std::uint8_t F>() {
-    return WithArgumentSource(step.left, [&]<Src L>() -> Handler {
+    return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handler {
       using S = FunctionStep<F, L>;
       if constexpr (L == Src::kX) {
-        return Pick<S, Post::kNone>(step, last);
+        return Pick<S, Post::kNone>(step);
       } else {
         return WithPost(step.post, [&]<Post P>() -> Handler {
           if constexpr (!FunctionTakesPost(P)) {
             return nullptr;
           } else if constexpr (L == Src::kX0) {
-            return Pick<S, P>(step, last);
+            return Pick<S, P>(step);
           } else {
-            return Pick<S, P, false>(last);
+            return Pick<S, P, false>();
           }
         });
       }
@@ -52,13 +52,13 @@ Handler FunctionHandler(const Step& step, bool last) {
   });
 }
 
-Handler BinaryFunctionHandler(const Step& step, bool last) {
+Handler BinaryFunctionHandler(const Step& step) {
   if (step.left != Src::kX0) return nullptr;
   const bool squared = step.kind == StepKind::kBinaryFunctionSquare;
   return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
     return WithFunction(step.code2, [&]<std::uint8_t F>() {
-      if (squared) return Pick<BinaryFunctionStep<Op, F, Src::kX0, true>, Post::kNone, false>(last);
-      return Pick<BinaryFunctionStep<Op, F, Src::kX0, false>, Post::kNone, false>(last);
+      if (squared) return Pick<BinaryFunctionStep<Op, F, Src::kX0, true>, Post::kNone, false>();
+      return Pick<BinaryFunctionStep<Op, F, Src::kX0, false>, Post::kNone, false>();
     });
   });
 }

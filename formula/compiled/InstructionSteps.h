@@ -1,7 +1,8 @@
 // Building blocks of the handlers (private to the handler files): reading an
 // operand, the operations, the post-steps, and the templates that turn a
 // step into a handler. A handler is instantiated per combination of step,
-// post-step, "store the accumulator first" and "last instruction".
+// post-step and "store the accumulator first", and only for the
+// combinations that the compiler produces.
 #pragma once
 
 #include <cmath>
@@ -83,85 +84,54 @@ double ApplyPost(const Instr& in, double v, double x) {
   }
 }
 
-// Hands the accumulator to the next instruction, or delivers it at the end.
-template <bool Last>
-bool Continue(const Instr* ip, double x, double acc, double& y, double* spill) {
-  if constexpr (Last) {
-    if (!IsFinite(acc)) return false;
-    y = acc;
-    return true;
-  } else {
-    return ip[1].run(ip + 1, x, acc, y, spill);
-  }
+// Hands the accumulator to the next instruction, or delivers it at the end
+// of the list, which an entry without a handler marks. The test costs less
+// than a jump to an instruction that would only deliver, and no handler
+// needs a variant of its own for the last place.
+inline bool Continue(const Instr* ip, double x, double acc, double& y, double* spill) {
+  const Handler next = ip[1].run;
+  if (next != nullptr) return next(ip + 1, x, acc, y, spill);
+  if (!IsFinite(acc)) return false;
+  y = acc;
+  return true;
 }
 
 // S::Apply gives the instruction's value before its post-step. StoreFirst:
 // the step starts a new value, and the old one goes to spill[index] first.
-template <class S, Post P, bool StoreFirst, bool Last>
+template <class S, Post P, bool StoreFirst>
 bool Exec(const Instr* ip, double x, double acc, double& y, double* spill) {
   if constexpr (StoreFirst) spill[ip->index] = acc;
-  return Continue<Last>(ip, x, ApplyPost<P>(*ip, S::Apply(*ip, acc, x, spill), x), y, spill);
+  return Continue(ip, x, ApplyPost<P>(*ip, S::Apply(*ip, acc, x, spill), x), y, spill);
 }
 
 template <class S, Post P, bool StoreFirst>
-Handler Pick(bool last) {
-  return last ? &Exec<S, P, StoreFirst, true> : &Exec<S, P, StoreFirst, false>;
+Handler Pick() {
+  return &Exec<S, P, StoreFirst>;
 }
 
 template <class S, Post P>
-Handler Pick(const Step& step, bool last) {
-  return step.storeFirst ? Pick<S, P, true>(last) : Pick<S, P, false>(last);
+Handler Pick(const Step& step) {
+  return step.storeFirst ? Pick<S, P, true>() : Pick<S, P, false>();
 }
 
 // Calls visit.template operator()<V>() for the value V of a runtime choice;
-// each chooser lists only the values that its steps use.
+// each chooser instantiates only the values that its steps use.
 
-template <class Visit>
-Handler WithSource(Src s, Visit visit) {
-  switch (s) {
-    case Src::kAcc:
-      return visit.template operator()<Src::kAcc>();
-    case Src::kConst:
-      return visit.template operator()<Src::kConst>();
-    case Src::kX:
-      return visit.template operator()<Src::kX>();
-    case Src::kX0:
-      return visit.template operator()<Src::kX0>();
-    case Src::kSpill:
-      return visit.template operator()<Src::kSpill>();
-  }
-  return nullptr;
-}
-
-// Plain operands only: a constant, x or 0 + x.
-template <class Visit>
-Handler WithPlainSource(Src s, Visit visit) {
-  switch (s) {
-    case Src::kConst:
-      return visit.template operator()<Src::kConst>();
-    case Src::kX:
-      return visit.template operator()<Src::kX>();
-    case Src::kX0:
-      return visit.template operator()<Src::kX0>();
-    default:
-      return nullptr;
-  }
-}
-
+// The sources a step may read, as a set for WithSource.
+template <Src... S>
+struct Sources {};
+using AnySource = Sources<Src::kAcc, Src::kConst, Src::kX, Src::kX0, Src::kSpill>;
+// Plain operands: a constant, x or 0 + x.
+using PlainSource = Sources<Src::kConst, Src::kX, Src::kX0>;
 // What a function or a square is applied to: the running value, x or 0 + x
 // (a function of a constant is computed in advance).
-template <class Visit>
-Handler WithArgumentSource(Src s, Visit visit) {
-  switch (s) {
-    case Src::kAcc:
-      return visit.template operator()<Src::kAcc>();
-    case Src::kX:
-      return visit.template operator()<Src::kX>();
-    case Src::kX0:
-      return visit.template operator()<Src::kX0>();
-    default:
-      return nullptr;
-  }
+using ArgumentSource = Sources<Src::kAcc, Src::kX, Src::kX0>;
+
+template <Src... S, class Visit>
+Handler WithSource(Sources<S...>, Src s, Visit visit) {
+  Handler found = nullptr;
+  static_cast<void>(((s == S ? (found = visit.template operator()<S>(), true) : false) || ...));
+  return found;
 }
 
 template <class Visit>
@@ -225,9 +195,21 @@ Handler WithFunction(std::uint8_t code, Visit visit) {
 // Which steps carry which post-steps and which may store first; the handler
 // files instantiate exactly these.
 
+constexpr bool IsPlain(Src s) { return s == Src::kConst || s == Src::kX || s == Src::kX0; }
+
+// The plain pairs that a step of two operands meets: a constant with x, and
+// 0 + x with anything plain. (Two constants are folded in advance, and a
+// level never starts with a bare x.)
 constexpr bool IsPlainPair(Src l, Src r) {
   return (l == Src::kConst && (r == Src::kX || r == Src::kX0)) ||
          (l == Src::kX0 && (r == Src::kConst || r == Src::kX || r == Src::kX0));
+}
+
+// The operands of a binary step: a plain pair, the running value with a
+// plain operand on either side, and a value put aside with the running one.
+constexpr bool IsBinaryPair(Src l, Src r) {
+  return IsPlainPair(l, r) || (l == Src::kAcc && IsPlain(r)) ||
+         ((l == Src::kConst || l == Src::kX0 || l == Src::kSpill) && r == Src::kAcc);
 }
 
 constexpr bool BinaryTakesPosts(Src l, Src r) {
@@ -255,12 +237,13 @@ constexpr bool PairSquareTakesPost(Post p) {
   return PairTakesPost(p) || p == Post::kSubFromK || p == Post::kDivIntoK;
 }
 
-// The handlers of the step families, in the handler files.
-Handler BinaryHandler(const Step& step, bool last);
-Handler PairHandler(const Step& step, bool last);
-Handler FunctionHandler(const Step& step, bool last);
-Handler BinaryFunctionHandler(const Step& step, bool last);
-Handler PowerHandler(const Step& step, bool last);
-Handler PairSquareHandler(const Step& step, bool last);
+// The handlers of the step families, in the handler files; nullptr for a
+// combination that the compiler never produces.
+Handler BinaryHandler(const Step& step);
+Handler PairHandler(const Step& step);
+Handler FunctionHandler(const Step& step);
+Handler BinaryFunctionHandler(const Step& step);
+Handler PowerHandler(const Step& step);
+Handler PairSquareHandler(const Step& step);
 
 }  // namespace F_mdl::steps

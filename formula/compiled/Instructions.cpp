@@ -13,12 +13,12 @@ using namespace steps;
 
 bool ExecStore(const Instr* ip, double x, double acc, double& y, double* spill) {
   spill[ip->index] = acc;
-  return ip[1].run(ip + 1, x, acc, y, spill);
+  return Continue(ip, x, acc, y, spill);
 }
 
 bool ExecCheck(const Instr* ip, double x, double acc, double& y, double* spill) {
   if (!IsFinite(acc)) return false;
-  return ip[1].run(ip + 1, x, acc, y, spill);
+  return Continue(ip, x, acc, y, spill);
 }
 
 bool ExecWalk(const Instr* ip, double x, double, double& y, double*) {
@@ -32,7 +32,6 @@ struct LoadStep {
   }
 };
 
-bool IsPlain(Src s) { return s == Src::kConst || s == Src::kX || s == Src::kX0; }
 bool IsArgument(Src s) { return s == Src::kAcc || s == Src::kX0; }
 
 }  // namespace
@@ -74,35 +73,30 @@ bool AcceptsStoreFirst(const Step& step) {
   }
 }
 
-Handler HandlerFor(const Step& step, bool last) {
+Handler HandlerFor(const Step& step) {
   if (!AcceptsPost(step, step.post)) return nullptr;
   if (step.storeFirst && !AcceptsStoreFirst(step)) return nullptr;
   switch (step.kind) {
     case StepKind::kLoad:
-      return WithSource(step.left, [&]<Src L>() -> Handler {
-        if constexpr (L == Src::kAcc || L == Src::kSpill) {
-          return Pick<LoadStep<L>, Post::kNone, false>(last);
-        } else {
-          return Pick<LoadStep<L>, Post::kNone>(step, last);
-        }
-      });
+      return WithSource(PlainSource{}, step.left,
+                        [&]<Src L>() { return Pick<LoadStep<L>, Post::kNone>(step); });
     case StepKind::kBinary:
-      return BinaryHandler(step, last);
+      return BinaryHandler(step);
     case StepKind::kBinaryPair:
-      return PairHandler(step, last);
+      return PairHandler(step);
     case StepKind::kFunction:
-      return FunctionHandler(step, last);
+      return FunctionHandler(step);
     case StepKind::kBinaryFunction:
     case StepKind::kBinaryFunctionSquare:
-      return BinaryFunctionHandler(step, last);
+      return BinaryFunctionHandler(step);
     case StepKind::kPairSquare:
-      return PairSquareHandler(step, last);
+      return PairSquareHandler(step);
     case StepKind::kPlannedPower:
-      return PowerHandler(step, last);
+      return PowerHandler(step);
     case StepKind::kStore:
-      return last ? nullptr : &ExecStore;
+      return &ExecStore;
     case StepKind::kCheck:
-      return last ? nullptr : &ExecCheck;
+      return &ExecCheck;
     case StepKind::kFail:
       return &ExecFail;
     case StepKind::kWalk:
@@ -113,21 +107,25 @@ Handler HandlerFor(const Step& step, bool last) {
 
 Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
   Program program;
-  program.code.reserve(steps.size());
+  program.code.reserve(steps.size() + 1);
   program.steps = steps;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const Step& step = steps[i];
-    const Handler run = HandlerFor(step, i + 1 == steps.size());
+  for (const Step& step : steps) {
+    const Handler run = HandlerFor(step);
     if (run == nullptr) break;
     program.code.push_back(Instr{run, step.k, step.k2, step.index});
   }
-  if (program.code.size() != steps.size() || steps.empty()) {
+  // A list must end in a step that leaves the formula's value.
+  const bool complete = program.code.size() == steps.size() && !steps.empty() &&
+                        steps.back().kind != StepKind::kStore &&
+                        steps.back().kind != StepKind::kCheck;
+  if (!complete) {
     Step walk;
     walk.kind = StepKind::kWalk;
     walk.index = walkSlot;
     program.steps.assign(1, walk);
     program.code.assign(1, Instr{&ExecWalk, 0.0, 0.0, walkSlot});
   }
+  program.code.push_back(Instr{nullptr, 0.0, 0.0, 0});  // the end mark
   return program;
 }
 

@@ -10,7 +10,7 @@
 // A failed step leaves a non-finite value in the accumulator; since every
 // later arithmetic step keeps it non-finite, and the function library and
 // the power rule give no value for a non-finite operand, the failure is
-// caught once, by the last instruction. Only a division by a computed value
+// caught once, at the end of the list. Only a division by a computed value
 // (an infinite divisor would give 0) and the values that the code computes
 // and then discards are checked on the way.
 #pragma once
@@ -29,7 +29,7 @@ struct Instr;
 using Handler = bool (*)(const Instr* ip, double x, double acc, double& y, double* spill);
 
 struct Instr {
-  Handler run = nullptr;
+  Handler run = nullptr;  // nullptr: the end of the list
   double k = 0.0;           // the constant operand or the planned exponent
   double k2 = 0.0;          // the constant of the post-step
   std::uint32_t index = 0;  // spill position, or the slot for the walk
@@ -102,14 +102,15 @@ bool AcceptsStoreFirst(const Step& step);
 bool ExecFail(const Instr* ip, double x, double acc, double& y, double* spill);
 inline constexpr Instr kFailingInstruction{&ExecFail, 0.0, 0.0, 0};
 
-// The handler of a step; last marks the final instruction of a list, which
-// delivers the accumulator instead of going on. nullptr for a combination
-// that the compiler never produces.
-Handler HandlerFor(const Step& step, bool last);
+// The handler of a step; nullptr for a combination that the compiler never
+// produces.
+Handler HandlerFor(const Step& step);
 
 // A runnable list, never empty: run code.front() with the address of code
 // and the spill area. steps keeps what each instruction stands for, to
-// describe the list in messages.
+// describe the list in messages. code has one more entry at its end, without
+// a handler: the end mark, where the accumulator is delivered (or the
+// evaluation fails if it is not finite).
 struct Program {
   std::vector<Instr> code;
   std::vector<Step> steps;

@@ -21,28 +21,21 @@ double SquareBase(const Instr& in, double acc, double x, const double* spill) {
 
 // The rare call of pow sits in a function of its own, reached by a jump, so
 // the common path of the square needs no frame.
-template <Src L, Post P, bool StoreFirst, bool Last>
+template <Src L, Post P, bool StoreFirst>
 [[gnu::noinline]] bool ExecSquareByPow(const Instr* ip, double x, double acc, double& y,
                                        double* spill) {
   if constexpr (StoreFirst) spill[ip->index] = acc;
   const double value = SquareByPow(SquareBase<L>(*ip, acc, x, spill));  // the library's pow
-  return Continue<Last>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+  return Continue(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
 }
 
-template <Src L, Post P, bool StoreFirst, bool Last>
+template <Src L, Post P, bool StoreFirst>
 bool ExecSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
   const double b = SquareBase<L>(*ip, acc, x, spill);
-  if (!square_detail::SquareIsSafe(b)) {
-    return ExecSquareByPow<L, P, StoreFirst, Last>(ip, x, acc, y, spill);
-  }
+  if (!square_detail::SquareIsSafe(b))
+    return ExecSquareByPow<L, P, StoreFirst>(ip, x, acc, y, spill);
   if constexpr (StoreFirst) spill[ip->index] = acc;
-  if constexpr (Last && P == Post::kNone) {
-    // A safe base lies below 2^511, so its square is finite.
-    y = b * b;
-    return true;
-  } else {
-    return Continue<Last>(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
-  }
+  return Continue(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
 }
 
 // (left op right)^2 for a bracket of a constant and x: the bracket, then
@@ -52,27 +45,22 @@ double PairBase(const Instr& in, double x) {
   return Combine<Op, IsComputed(R)>(Read<L>(in, 0.0, x, nullptr), Read<R>(in, 0.0, x, nullptr));
 }
 
-template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, bool Last>
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst>
 [[gnu::noinline]] bool ExecPairSquareByPow(const Instr* ip, double x, double acc, double& y,
                                            double* spill) {
   if constexpr (StoreFirst) spill[ip->index] = acc;
   const double value = SquareByPow(PairBase<Op, L, R>(*ip, x));
-  return Continue<Last>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+  return Continue(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
 }
 
-template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, bool Last>
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst>
 bool ExecPairSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
   const double b = PairBase<Op, L, R>(*ip, x);
   if (!square_detail::SquareIsSafe(b)) {
-    return ExecPairSquareByPow<Op, L, R, P, StoreFirst, Last>(ip, x, acc, y, spill);
+    return ExecPairSquareByPow<Op, L, R, P, StoreFirst>(ip, x, acc, y, spill);
   }
   if constexpr (StoreFirst) spill[ip->index] = acc;
-  return Continue<Last>(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
-}
-
-template <Src L, Post P, bool StoreFirst>
-Handler PickSquare(bool last) {
-  return last ? &ExecSquare<L, P, StoreFirst, true> : &ExecSquare<L, P, StoreFirst, false>;
+  return Continue(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
 }
 
 // left ^ k for an integral or fractional exponent.
@@ -84,41 +72,40 @@ struct PlannedPowerStep {
 };
 
 template <Src L, PlanKind Kind, int Sign>
-Handler PickPlanned(const Step& step, bool last) {
+Handler PickPlanned(const Step& step) {
   using S = PlannedPowerStep<L, Kind, Sign>;
   if constexpr (L == Src::kX || L == Src::kX0) {
-    return Pick<S, Post::kNone>(step, last);
+    return Pick<S, Post::kNone>(step);
   } else {
-    return Pick<S, Post::kNone, false>(last);
+    return Pick<S, Post::kNone, false>();
   }
 }
 
 }  // namespace
 
-Handler PowerHandler(const Step& step, bool last) {
+Handler PowerHandler(const Step& step) {
   if (step.plan.kind == PlanKind::kSquare) {
-    return WithArgumentSource(step.left, [&]<Src L>() {
+    return WithSource(ArgumentSource{}, step.left, [&]<Src L>() {
       return WithPost(step.post, [&]<Post P>() -> Handler {
         if constexpr (P == Post::kSquare) {
           return nullptr;
         } else if constexpr (L == Src::kAcc) {
-          return PickSquare<L, P, false>(last);
+          return &ExecSquare<L, P, false>;
         } else {
-          return step.storeFirst ? PickSquare<L, P, true>(last) : PickSquare<L, P, false>(last);
+          return step.storeFirst ? &ExecSquare<L, P, true> : &ExecSquare<L, P, false>;
         }
       });
     });
   }
-  return WithSource(step.left, [&]<Src L>() -> Handler {
-    if (step.plan.kind == PlanKind::kIntegral)
-      return PickPlanned<L, PlanKind::kIntegral, 0>(step, last);
-    if (!step.plan.admitted) return PickPlanned<L, PlanKind::kFractional, 0>(step, last);
-    if (step.plan.sign > 0.0) return PickPlanned<L, PlanKind::kFractional, 1>(step, last);
-    return PickPlanned<L, PlanKind::kFractional, -1>(step, last);
+  return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handler {
+    if (step.plan.kind == PlanKind::kIntegral) return PickPlanned<L, PlanKind::kIntegral, 0>(step);
+    if (!step.plan.admitted) return PickPlanned<L, PlanKind::kFractional, 0>(step);
+    if (step.plan.sign > 0.0) return PickPlanned<L, PlanKind::kFractional, 1>(step);
+    return PickPlanned<L, PlanKind::kFractional, -1>(step);
   });
 }
 
-Handler PairSquareHandler(const Step& step, bool last) {
+Handler PairSquareHandler(const Step& step) {
   const bool xPlusK = step.left == Src::kX0 && step.right == Src::kConst;
   const bool kTimesX = step.left == Src::kConst && step.right == Src::kX;
   if (!xPlusK && !kTimesX) return nullptr;
@@ -128,12 +115,8 @@ Handler PairSquareHandler(const Step& step, bool last) {
         return nullptr;
       } else {
         auto pick = [&]<Src L, Src R>() -> Handler {
-          if (step.storeFirst) {
-            return last ? &ExecPairSquare<Op, L, R, P, true, true>
-                        : &ExecPairSquare<Op, L, R, P, true, false>;
-          }
-          return last ? &ExecPairSquare<Op, L, R, P, false, true>
-                      : &ExecPairSquare<Op, L, R, P, false, false>;
+          if (step.storeFirst) return &ExecPairSquare<Op, L, R, P, true>;
+          return &ExecPairSquare<Op, L, R, P, false>;
         };
         if (xPlusK) return pick.template operator()<Src::kX0, Src::kConst>();
         return pick.template operator()<Src::kConst, Src::kX>();
