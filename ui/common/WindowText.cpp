@@ -55,8 +55,12 @@ void NameForScreenReaders(QWidget& widget, const QString& name) {
 }
 
 bool LoadQtTranslation(QCoreApplication& app) {
+  return LoadQtTranslation(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+bool LoadQtTranslation(QCoreApplication& app, const QString& folder) {
   auto* translator = new QTranslator(&app);
-  if (!translator->load(kQtTranslation, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (!translator->load(kQtTranslation, folder)) {
     delete translator;
     return false;
   }

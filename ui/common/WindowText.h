@@ -34,5 +34,7 @@ QString TipWords(const QString& tip);
 // buttons) whatever the locale. False, and nothing changes, when they are
 // not installed.
 bool LoadQtTranslation(QCoreApplication& app);
+// The same from the given folder.
+bool LoadQtTranslation(QCoreApplication& app, const QString& folder);
 
 }  // namespace ui

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <algorithm>
 #include <vector>
@@ -59,19 +61,28 @@ constexpr int kKursorFontPoints = 9;
 constexpr int kTogglePicturePixels = 19;
 constexpr double kSmallestCaptionPoints = 6.0;
 constexpr double kCaptionPointStep = 0.25;
-constexpr int kButtonCaptionPadding = 10;  // the button's frame and margins, pixels
 constexpr int kButtonPicturePixels = 16;
 
 struct Caption {
   QWidget* control;
   QString text;
-  twips::Rect place;
-  int padding;  // pixels of the control that the text cannot use
+  int room;  // pixels the control gives its text
 };
 
+// What a push button of the designed size leaves for its caption in the
+// present style, inside its frame and margins.
+Caption ButtonCaption(QPushButton* button, const twips::Rect& place) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.rect = QRect(QPoint(0, 0), ToPixelRect(place).size());
+  option.text = button->text();
+  const QRect room =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  return {button, button->text(), room.width()};
+}
+
 bool Fits(const Caption& caption, const QFont& font) {
-  return QFontMetrics(font).horizontalAdvance(caption.text) <=
-         twips::ToPixels(caption.place.width) - caption.padding;
+  return QFontMetrics(font).horizontalAdvance(caption.text) <= caption.room;
 }
 
 // The designed places suit a narrower family than many desktops have: the
@@ -231,10 +242,10 @@ void Main_frm::BuildControls() {
 
   MainMenu = new ContextMenu(this);
 
-  FitCaptions({{Run_cmnd, kRunText, twips::kRun_cmnd, kButtonCaptionPadding},
-               {Mas_lbl, kMasLblText, twips::kMas_lbl, 0},
-               {CentrOsei_cmnd, kCentrText, twips::kCentrOsei_cmnd, kButtonCaptionPadding},
-               {Chastnoe_check, kChastnoeText, twips::kChastnoe_check, kButtonCaptionPadding}});
+  FitCaptions({ButtonCaption(Run_cmnd, twips::kRun_cmnd),
+               {Mas_lbl, kMasLblText, twips::ToPixels(twips::kMas_lbl.width)},
+               ButtonCaption(CentrOsei_cmnd, twips::kCentrOsei_cmnd),
+               ButtonCaption(Chastnoe_check, twips::kChastnoe_check)});
   FollowPalette();
 
   // The window starts at its designed client size; the resize rules never
@@ -258,6 +269,7 @@ void Main_frm::ConnectControls() {
   connect(F_lst, &QListWidget::itemChanged, this, &Main_frm::F_lst_ItemCheck);
   F_lst->installEventFilter(this);
   F_lst->viewport()->installEventFilter(this);
+  Picture1->installEventFilter(this);
   connect(Add_cmnd, &QPushButton::clicked, this, &Main_frm::Add_cmnd_Click);
   connect(Del_cmnd, &QPushButton::clicked, this, &Main_frm::Del_cmnd_Click);
   connect(Chastnoe_check, &QPushButton::toggled, this, &Main_frm::Chastnoe_check_Click);
@@ -402,6 +414,12 @@ bool Main_frm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == F_lst) {
     if (event->type() == QEvent::FocusIn) state_.ListFocus = true;
     if (event->type() == QEvent::FocusOut) state_.ListFocus = false;
+  }
+  // The plot's background and the readout's colour follow the palette, once
+  // the plot has its new one.
+  if (watched == Picture1 && event->type() == QEvent::PaletteChange) {
+    FollowPalette();
+    Prorisovka(true);
   }
   return QWidget::eventFilter(watched, event);
 }

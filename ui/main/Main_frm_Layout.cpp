@@ -27,12 +27,6 @@ void Main_frm::resizeEvent(QResizeEvent* event) {
 
 void Main_frm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange && Picture1 != nullptr) {
-    // The plot's background and the readout's colour follow the palette.
-    FollowPalette();
-    Prorisovka(true);
-    return;
-  }
   if (event->type() != QEvent::WindowStateChange) return;
   // Nothing was laid out while minimised; a restore may bring no resize.
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
