@@ -494,6 +494,12 @@ class MainDesktopTest : public QObject {
       QVERIFY(shown.endsWith(QChar(0x2026)));
       QVERIFY(message.startsWith(shown.chopped(1)));
       QVERIFY(shown.size() > 20);
+      // Widened until the message fits, the line shows it whole.
+      window->resize(window->width() + 400, window->height());
+      QCOMPARE(status->ShownText(), message);
+      QCOMPARE(status->toolTip(), QString());
+      window->resize(window->width() - 400, window->height());
+      QCOMPARE(status->toolTip(), message);
     } else {
       QCOMPARE(shown, message);
     }
