@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"ArcTangentPlusTanh", "arctg(x)+htg(x)", "arctg(x0); acc + htg(x0)"},
         ProgramCase{"ExpPlusPower", "exp(x)+abs(x)^exp(2)",
                     "exp(x0); store 0, then abs(x0); "
-                    "acc ^ 7.3890560989306504 (negative base gives -); spill 0 + acc"}),
+                    "acc ^ 7.3890560989306504 (negative base refused); spill 0 + acc"}),
     RowName{});
 
 // The remaining step shapes: each power plan, a power to x, a leading minus,
