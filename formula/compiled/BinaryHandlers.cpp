@@ -26,16 +26,16 @@ struct PairStep {
 
 }  // namespace
 
-Handler BinaryHandler(const Step& step) {
+Handlers BinaryHandler(const Step& step) {
   return WithOperation(step.code, [&]<std::uint8_t Op>() {
     return WithSource(AnySource{}, step.left, [&]<Src L>() {
-      return WithSource(AnySource{}, step.right, [&]<Src R>() -> Handler {
+      return WithSource(AnySource{}, step.right, [&]<Src R>() -> Handlers {
         using S = BinaryStep<Op, L, R>;
         constexpr bool kMayStoreFirst = IsPlain(L) && IsPlain(R);
         if constexpr (!IsBinaryPair(L, R)) {
-          return nullptr;
+          return {};
         } else if constexpr (Op != kPow && BinaryTakesPosts(L, R)) {
-          return WithPost(step.post, [&]<Post P>() -> Handler {
+          return WithPost(step.post, [&]<Post P>() -> Handlers {
             if constexpr (kMayStoreFirst) {
               return Pick<S, P>(step);
             } else {
@@ -52,20 +52,20 @@ Handler BinaryHandler(const Step& step) {
   });
 }
 
-Handler PairHandler(const Step& step) {
+Handlers PairHandler(const Step& step) {
   return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
     return WithArithmetic(step.code2, [&]<std::uint8_t Op2>() {
       return WithSource(PlainSource{}, step.left, [&]<Src L>() {
-        return WithSource(PlainSource{}, step.right, [&]<Src R>() -> Handler {
+        return WithSource(PlainSource{}, step.right, [&]<Src R>() -> Handlers {
           using S = PairStep<Op, Op2, L, R>;
           if constexpr (!IsPlainPair(L, R)) {
-            return nullptr;
+            return {};
           } else if constexpr (PairTakesPosts(L, R)) {
-            return WithPost(step.post, [&]<Post P>() -> Handler {
+            return WithPost(step.post, [&]<Post P>() -> Handlers {
               if constexpr (PairTakesPost(P)) {
                 return Pick<S, P, false>();
               } else {
-                return nullptr;
+                return {};
               }
             });
           } else {

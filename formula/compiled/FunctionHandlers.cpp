@@ -31,16 +31,16 @@ struct BinaryFunctionStep {
 
 }  // namespace
 
-Handler FunctionHandler(const Step& step) {
+Handlers FunctionHandler(const Step& step) {
   return WithFunction(step.code, [&]<std::uint8_t F>() {
-    return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handler {
+    return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handlers {
       using S = FunctionStep<F, L>;
       if constexpr (L == Src::kX) {
         return Pick<S, Post::kNone>(step);
       } else {
-        return WithPost(step.post, [&]<Post P>() -> Handler {
+        return WithPost(step.post, [&]<Post P>() -> Handlers {
           if constexpr (!FunctionTakesPost(P)) {
-            return nullptr;
+            return {};
           } else if constexpr (L == Src::kX0) {
             return Pick<S, P>(step);
           } else {
@@ -52,8 +52,8 @@ Handler FunctionHandler(const Step& step) {
   });
 }
 
-Handler BinaryFunctionHandler(const Step& step) {
-  if (step.left != Src::kX0) return nullptr;
+Handlers BinaryFunctionHandler(const Step& step) {
+  if (step.left != Src::kX0) return {};
   const bool squared = step.kind == StepKind::kBinaryFunctionSquare;
   return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
     return WithFunction(step.code2, [&]<std::uint8_t F>() {

@@ -1,8 +1,8 @@
 // Building blocks of the handlers (private to the handler files): reading an
 // operand, the operations, the post-steps, and the templates that turn a
 // step into a handler. A handler is instantiated per combination of step,
-// post-step and "store the accumulator first", and only for the
-// combinations that the compiler produces.
+// post-step and "store the accumulator first" that the compiler produces,
+// in two forms (going on, or ending the list) unless it stores first.
 #pragma once
 
 #include <cmath>
@@ -84,33 +84,51 @@ double ApplyPost(const Instr& in, double v, double x) {
   }
 }
 
-// Hands the accumulator to the next instruction, or delivers it at the end
-// of the list, which an entry without a handler marks. The test costs less
-// than a jump to an instruction that would only deliver, and no handler
-// needs a variant of its own for the last place.
-inline bool Continue(const Instr* ip, double x, double acc, double& y, double* spill) {
-  const Handler next = ip[1].run;
-  if (next != nullptr) return next(ip + 1, x, acc, y, spill);
+// The accumulator as the value of the formula: true with it in y when it is
+// finite.
+inline bool Deliver(double acc, double& y) {
   if (!IsFinite(acc)) return false;
   y = acc;
   return true;
 }
 
-// S::Apply gives the instruction's value before its post-step. StoreFirst:
-// the step starts a new value, and the old one goes to spill[index] first.
-template <class S, Post P, bool StoreFirst>
-bool Exec(const Instr* ip, double x, double acc, double& y, double* spill) {
-  if constexpr (StoreFirst) spill[ip->index] = acc;
-  return Continue(ip, x, ApplyPost<P>(*ip, S::Apply(*ip, acc, x, spill), x), y, spill);
+// How an instruction ends: by jumping to the next one, or, as the last of
+// its list, by delivering the accumulator. The place is a form of its own
+// rather than a test at run time: a test, or a jump to an instruction that
+// only delivers, costs a tenth of the time of the short formulas.
+enum class Tail : std::uint8_t { kNext, kDeliver };
+
+template <Tail T>
+bool Finish(const Instr* ip, double x, double acc, double& y, double* spill) {
+  if constexpr (T == Tail::kNext) {
+    return ip[1].run(ip + 1, x, acc, y, spill);
+  } else {
+    return Deliver(acc, y);
+  }
 }
 
+// S::Apply gives the instruction's value before its post-step. StoreFirst:
+// the step starts a new value, and the old one goes to spill[index] first.
+template <class S, Post P, bool StoreFirst, Tail T>
+bool Exec(const Instr* ip, double x, double acc, double& y, double* spill) {
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  return Finish<T>(ip, x, ApplyPost<P>(*ip, S::Apply(*ip, acc, x, spill), x), y, spill);
+}
+
+// Both forms of a handler. A step that stores first starts a value that a
+// later step combines with the one put aside, so it never ends a list and
+// has no delivering form.
 template <class S, Post P, bool StoreFirst>
-Handler Pick() {
-  return &Exec<S, P, StoreFirst>;
+Handlers Pick() {
+  if constexpr (StoreFirst) {
+    return {&Exec<S, P, true, Tail::kNext>, nullptr};
+  } else {
+    return {&Exec<S, P, false, Tail::kNext>, &Exec<S, P, false, Tail::kDeliver>};
+  }
 }
 
 template <class S, Post P>
-Handler Pick(const Step& step) {
+Handlers Pick(const Step& step) {
   return step.storeFirst ? Pick<S, P, true>() : Pick<S, P, false>();
 }
 
@@ -128,14 +146,14 @@ using PlainSource = Sources<Src::kConst, Src::kX, Src::kX0>;
 using ArgumentSource = Sources<Src::kAcc, Src::kX, Src::kX0>;
 
 template <Src... S, class Visit>
-Handler WithSource(Sources<S...>, Src s, Visit visit) {
-  Handler found = nullptr;
+Handlers WithSource(Sources<S...>, Src s, Visit visit) {
+  Handlers found;
   static_cast<void>(((s == S ? (found = visit.template operator()<S>(), true) : false) || ...));
   return found;
 }
 
 template <class Visit>
-Handler WithOperation(std::uint8_t op, Visit visit) {
+Handlers WithOperation(std::uint8_t op, Visit visit) {
   switch (op) {
     case kAdd:
       return visit.template operator()<kAdd>();
@@ -148,21 +166,21 @@ Handler WithOperation(std::uint8_t op, Visit visit) {
     case kPow:
       return visit.template operator()<kPow>();
     default:
-      return nullptr;
+      return {};
   }
 }
 
 // The four arithmetic operations, for the fused steps.
 template <class Visit>
-Handler WithArithmetic(std::uint8_t op, Visit visit) {
-  return op == kPow ? nullptr : WithOperation(op, visit);
+Handlers WithArithmetic(std::uint8_t op, Visit visit) {
+  return op == kPow ? Handlers{} : WithOperation(op, visit);
 }
 
 constexpr std::size_t kPostCount = static_cast<std::size_t>(Post::kSquare) + 1;
 
 template <class Visit, std::size_t... I>
-Handler WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
-  Handler found = nullptr;
+Handlers WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
+  Handlers found;
   static_cast<void>(((p == static_cast<Post>(I)
                           ? (found = visit.template operator()<static_cast<Post>(I)>(), true)
                           : false) ||
@@ -171,13 +189,13 @@ Handler WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
 }
 
 template <class Visit>
-Handler WithPost(Post p, Visit visit) {
+Handlers WithPost(Post p, Visit visit) {
   return WithPostAt(p, visit, std::make_index_sequence<kPostCount>{});
 }
 
 template <class Visit, std::size_t... I>
-Handler WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
-  Handler found = nullptr;
+Handlers WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
+  Handlers found;
   static_cast<void>(
       ((static_cast<std::size_t>(code) == kFirstFunction + I
             ? (found = visit.template operator()<static_cast<std::uint8_t>(kFirstFunction + I)>(),
@@ -188,7 +206,7 @@ Handler WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>
 }
 
 template <class Visit>
-Handler WithFunction(std::uint8_t code, Visit visit) {
+Handlers WithFunction(std::uint8_t code, Visit visit) {
   return WithFunctionAt(code, visit, std::make_index_sequence<kFunctionCount>{});
 }
 
@@ -237,13 +255,13 @@ constexpr bool PairSquareTakesPost(Post p) {
   return PairTakesPost(p) || p == Post::kSubFromK || p == Post::kDivIntoK;
 }
 
-// The handlers of the step families, in the handler files; nullptr for a
+// The handlers of the step families, in the handler files; none for a
 // combination that the compiler never produces.
-Handler BinaryHandler(const Step& step);
-Handler PairHandler(const Step& step);
-Handler FunctionHandler(const Step& step);
-Handler BinaryFunctionHandler(const Step& step);
-Handler PowerHandler(const Step& step);
-Handler PairSquareHandler(const Step& step);
+Handlers BinaryHandler(const Step& step);
+Handlers PairHandler(const Step& step);
+Handlers FunctionHandler(const Step& step);
+Handlers BinaryFunctionHandler(const Step& step);
+Handlers PowerHandler(const Step& step);
+Handlers PairSquareHandler(const Step& step);
 
 }  // namespace F_mdl::steps

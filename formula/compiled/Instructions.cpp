@@ -13,12 +13,12 @@ using namespace steps;
 
 bool ExecStore(const Instr* ip, double x, double acc, double& y, double* spill) {
   spill[ip->index] = acc;
-  return Continue(ip, x, acc, y, spill);
+  return Finish<Tail::kNext>(ip, x, acc, y, spill);
 }
 
 bool ExecCheck(const Instr* ip, double x, double acc, double& y, double* spill) {
   if (!IsFinite(acc)) return false;
-  return Continue(ip, x, acc, y, spill);
+  return Finish<Tail::kNext>(ip, x, acc, y, spill);
 }
 
 bool ExecWalk(const Instr* ip, double x, double, double& y, double*) {
@@ -73,9 +73,9 @@ bool AcceptsStoreFirst(const Step& step) {
   }
 }
 
-Handler HandlerFor(const Step& step) {
-  if (!AcceptsPost(step, step.post)) return nullptr;
-  if (step.storeFirst && !AcceptsStoreFirst(step)) return nullptr;
+Handlers HandlerFor(const Step& step) {
+  if (!AcceptsPost(step, step.post)) return {};
+  if (step.storeFirst && !AcceptsStoreFirst(step)) return {};
   switch (step.kind) {
     case StepKind::kLoad:
       return WithSource(PlainSource{}, step.left,
@@ -94,38 +94,35 @@ Handler HandlerFor(const Step& step) {
     case StepKind::kPlannedPower:
       return PowerHandler(step);
     case StepKind::kStore:
-      return &ExecStore;
+      return {&ExecStore, nullptr};
     case StepKind::kCheck:
-      return &ExecCheck;
+      return {&ExecCheck, nullptr};
     case StepKind::kFail:
-      return &ExecFail;
+      return {&ExecFail, &ExecFail};
     case StepKind::kWalk:
-      return &ExecWalk;
+      return {&ExecWalk, &ExecWalk};
   }
-  return nullptr;
+  return {};
 }
 
 Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
   Program program;
-  program.code.reserve(steps.size() + 1);
+  program.code.reserve(steps.size());
   program.steps = steps;
-  for (const Step& step : steps) {
-    const Handler run = HandlerFor(step);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    const Handlers forms = HandlerFor(step);
+    const Handler run = i + 1 == steps.size() ? forms.deliver : forms.next;
     if (run == nullptr) break;
     program.code.push_back(Instr{run, step.k, step.k2, step.index});
   }
-  // A list must end in a step that leaves the formula's value.
-  const bool complete = program.code.size() == steps.size() && !steps.empty() &&
-                        steps.back().kind != StepKind::kStore &&
-                        steps.back().kind != StepKind::kCheck;
-  if (!complete) {
+  if (program.code.size() != steps.size() || steps.empty()) {
     Step walk;
     walk.kind = StepKind::kWalk;
     walk.index = walkSlot;
     program.steps.assign(1, walk);
     program.code.assign(1, Instr{&ExecWalk, 0.0, 0.0, walkSlot});
   }
-  program.code.push_back(Instr{nullptr, 0.0, 0.0, 0});  // the end mark
   return program;
 }
 

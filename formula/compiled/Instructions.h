@@ -29,7 +29,7 @@ struct Instr;
 using Handler = bool (*)(const Instr* ip, double x, double acc, double& y, double* spill);
 
 struct Instr {
-  Handler run = nullptr;  // nullptr: the end of the list
+  Handler run = nullptr;
   double k = 0.0;           // the constant operand or the planned exponent
   double k2 = 0.0;          // the constant of the post-step
   std::uint32_t index = 0;  // spill position, or the slot for the walk
@@ -102,15 +102,20 @@ bool AcceptsStoreFirst(const Step& step);
 bool ExecFail(const Instr* ip, double x, double acc, double& y, double* spill);
 inline constexpr Instr kFailingInstruction{&ExecFail, 0.0, 0.0, 0};
 
-// The handler of a step; nullptr for a combination that the compiler never
-// produces.
-Handler HandlerFor(const Step& step);
+// The two forms of a step's handler: next hands the value on to the next
+// instruction, deliver ends the list with it (a step that ends a list is
+// given this one by Assemble, so that no handler tests for the end of the
+// list at run time). deliver is nullptr where the step never ends a list;
+// both are nullptr for a combination that the compiler never produces.
+struct Handlers {
+  Handler next = nullptr;
+  Handler deliver = nullptr;
+};
+Handlers HandlerFor(const Step& step);
 
 // A runnable list, never empty: run code.front() with the address of code
 // and the spill area. steps keeps what each instruction stands for, to
-// describe the list in messages. code has one more entry at its end, without
-// a handler: the end mark, where the accumulator is delivered (or the
-// evaluation fails if it is not finite).
+// describe the list in messages.
 struct Program {
   std::vector<Instr> code;
   std::vector<Step> steps;

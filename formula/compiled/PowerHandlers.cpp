@@ -21,21 +21,37 @@ double SquareBase(const Instr& in, double acc, double x, const double* spill) {
 
 // The rare call of pow sits in a function of its own, reached by a jump, so
 // the common path of the square needs no frame.
-template <Src L, Post P, bool StoreFirst>
+template <Src L, Post P, bool StoreFirst, Tail T>
 [[gnu::noinline]] bool ExecSquareByPow(const Instr* ip, double x, double acc, double& y,
                                        double* spill) {
   if constexpr (StoreFirst) spill[ip->index] = acc;
   const double value = SquareByPow(SquareBase<L>(*ip, acc, x, spill));  // the library's pow
-  return Continue(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+  return Finish<T>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+}
+
+template <Src L, Post P, bool StoreFirst, Tail T>
+bool ExecSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
+  const double b = SquareBase<L>(*ip, acc, x, spill);
+  if (!square_detail::SquareIsSafe(b)) {
+    return ExecSquareByPow<L, P, StoreFirst, T>(ip, x, acc, y, spill);
+  }
+  if constexpr (StoreFirst) spill[ip->index] = acc;
+  if constexpr (T == Tail::kDeliver && P == Post::kNone) {
+    // A safe base lies below 2^511, so its square is finite.
+    y = b * b;
+    return true;
+  } else {
+    return Finish<T>(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
+  }
 }
 
 template <Src L, Post P, bool StoreFirst>
-bool ExecSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
-  const double b = SquareBase<L>(*ip, acc, x, spill);
-  if (!square_detail::SquareIsSafe(b))
-    return ExecSquareByPow<L, P, StoreFirst>(ip, x, acc, y, spill);
-  if constexpr (StoreFirst) spill[ip->index] = acc;
-  return Continue(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
+Handlers SquareForms() {
+  if constexpr (StoreFirst) {
+    return {&ExecSquare<L, P, true, Tail::kNext>, nullptr};
+  } else {
+    return {&ExecSquare<L, P, false, Tail::kNext>, &ExecSquare<L, P, false, Tail::kDeliver>};
+  }
 }
 
 // (left op right)^2 for a bracket of a constant and x: the bracket, then
@@ -45,22 +61,32 @@ double PairBase(const Instr& in, double x) {
   return Combine<Op, IsComputed(R)>(Read<L>(in, 0.0, x, nullptr), Read<R>(in, 0.0, x, nullptr));
 }
 
-template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst>
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, Tail T>
 [[gnu::noinline]] bool ExecPairSquareByPow(const Instr* ip, double x, double acc, double& y,
                                            double* spill) {
   if constexpr (StoreFirst) spill[ip->index] = acc;
   const double value = SquareByPow(PairBase<Op, L, R>(*ip, x));
-  return Continue(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
+  return Finish<T>(ip, x, ApplyPost<P>(*ip, value, x), y, spill);
 }
 
-template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst>
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst, Tail T>
 bool ExecPairSquare(const Instr* ip, double x, double acc, double& y, double* spill) {
   const double b = PairBase<Op, L, R>(*ip, x);
   if (!square_detail::SquareIsSafe(b)) {
-    return ExecPairSquareByPow<Op, L, R, P, StoreFirst>(ip, x, acc, y, spill);
+    return ExecPairSquareByPow<Op, L, R, P, StoreFirst, T>(ip, x, acc, y, spill);
   }
   if constexpr (StoreFirst) spill[ip->index] = acc;
-  return Continue(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
+  return Finish<T>(ip, x, ApplyPost<P>(*ip, b * b, x), y, spill);
+}
+
+template <std::uint8_t Op, Src L, Src R, Post P, bool StoreFirst>
+Handlers PairSquareForms() {
+  if constexpr (StoreFirst) {
+    return {&ExecPairSquare<Op, L, R, P, true, Tail::kNext>, nullptr};
+  } else {
+    return {&ExecPairSquare<Op, L, R, P, false, Tail::kNext>,
+            &ExecPairSquare<Op, L, R, P, false, Tail::kDeliver>};
+  }
 }
 
 // left ^ k for an integral or fractional exponent.
@@ -72,7 +98,7 @@ struct PlannedPowerStep {
 };
 
 template <Src L, PlanKind Kind, int Sign>
-Handler PickPlanned(const Step& step) {
+Handlers PickPlanned(const Step& step) {
   using S = PlannedPowerStep<L, Kind, Sign>;
   if constexpr (L == Src::kX || L == Src::kX0) {
     return Pick<S, Post::kNone>(step);
@@ -83,21 +109,21 @@ Handler PickPlanned(const Step& step) {
 
 }  // namespace
 
-Handler PowerHandler(const Step& step) {
+Handlers PowerHandler(const Step& step) {
   if (step.plan.kind == PlanKind::kSquare) {
     return WithSource(ArgumentSource{}, step.left, [&]<Src L>() {
-      return WithPost(step.post, [&]<Post P>() -> Handler {
+      return WithPost(step.post, [&]<Post P>() -> Handlers {
         if constexpr (P == Post::kSquare) {
-          return nullptr;
+          return {};
         } else if constexpr (L == Src::kAcc) {
-          return &ExecSquare<L, P, false>;
+          return SquareForms<L, P, false>();
         } else {
-          return step.storeFirst ? &ExecSquare<L, P, true> : &ExecSquare<L, P, false>;
+          return step.storeFirst ? SquareForms<L, P, true>() : SquareForms<L, P, false>();
         }
       });
     });
   }
-  return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handler {
+  return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handlers {
     if (step.plan.kind == PlanKind::kIntegral) return PickPlanned<L, PlanKind::kIntegral, 0>(step);
     if (!step.plan.admitted) return PickPlanned<L, PlanKind::kFractional, 0>(step);
     if (step.plan.sign > 0.0) return PickPlanned<L, PlanKind::kFractional, 1>(step);
@@ -105,18 +131,18 @@ Handler PowerHandler(const Step& step) {
   });
 }
 
-Handler PairSquareHandler(const Step& step) {
+Handlers PairSquareHandler(const Step& step) {
   const bool xPlusK = step.left == Src::kX0 && step.right == Src::kConst;
   const bool kTimesX = step.left == Src::kConst && step.right == Src::kX;
-  if (!xPlusK && !kTimesX) return nullptr;
+  if (!xPlusK && !kTimesX) return {};
   return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
-    return WithPost(step.post, [&]<Post P>() -> Handler {
+    return WithPost(step.post, [&]<Post P>() -> Handlers {
       if constexpr (!PairSquareTakesPost(P)) {
-        return nullptr;
+        return {};
       } else {
-        auto pick = [&]<Src L, Src R>() -> Handler {
-          if (step.storeFirst) return &ExecPairSquare<Op, L, R, P, true>;
-          return &ExecPairSquare<Op, L, R, P, false>;
+        auto pick = [&]<Src L, Src R>() -> Handlers {
+          if (step.storeFirst) return PairSquareForms<Op, L, R, P, true>();
+          return PairSquareForms<Op, L, R, P, false>();
         };
         if (xPlusK) return pick.template operator()<Src::kX0, Src::kConst>();
         return pick.template operator()<Src::kConst, Src::kX>();
