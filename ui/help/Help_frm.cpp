@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
+#include "ui/common/Twips.h"
 #include "ui/help/HelpText.h"
-#include "ui/main/Twips.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/common/WindowCentring.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/PlotCanvas.h"
@@ -212,6 +213,7 @@ void Main_frm::ConnectControls() {
     if (!rowChangedSincePress_) F_lst_Click();
   });
   connect(F_lst, &QListWidget::itemChanged, this, &Main_frm::F_lst_ItemCheck);
+  connect(F_lst, &QListWidget::itemSelectionChanged, this, &Main_frm::F_lst_KeepHighlight);
   F_lst->installEventFilter(this);
   F_lst->viewport()->installEventFilter(this);
   connect(Add_cmnd, &QPushButton::clicked, this, &Main_frm::Add_cmnd_Click);
@@ -277,7 +279,14 @@ void Main_frm::Prorisovka(bool RunCls) {
   for (int i = 0; i < F_lst->count(); ++i) {
     if (EntryTicked(i)) curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
   }
-  if (!DrawPlot(*Picture1, view, options, curves, RunCls)) Status_lbl->setText(kDrawFailed);
+  if (!DrawPlot(*Picture1, view, options, curves, RunCls)) {
+    Status_lbl->setText(kDrawFailed);
+    drawFailed_ = true;
+  } else if (drawFailed_) {
+    // The failure message would otherwise outlive the view that caused it.
+    drawFailed_ = false;
+    RefreshStatus(false);
+  }
   Picture1->update();
 }
 
@@ -312,11 +321,11 @@ void Main_frm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shownBefore_) return;
   shownBefore_ = true;
-  if (const QScreen* screen = this->screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  auto* centring = new ui::FrameCentring(*this, [this] {
+    const QScreen* screen = this->screen();
+    return screen ? screen->availableGeometry() : frameGeometry();
+  });
+  centring->Centre();
 }
 
 void Main_frm::closeEvent(QCloseEvent* event) {

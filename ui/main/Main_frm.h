@@ -31,7 +31,9 @@ class QPushButton;
 class QToolButton;
 struct WindowLayout;
 
-class Main_frm : public QWidget, public PointHost {
+// Final: the constructor calls what the class overrides, which a derived
+// class could not rely on.
+class Main_frm final : public QWidget, public PointHost {
   Q_OBJECT
 
  public:
@@ -66,6 +68,7 @@ class Main_frm : public QWidget, public PointHost {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -95,6 +98,7 @@ class Main_frm : public QWidget, public PointHost {
   void Del_cmnd_Click();
   void Chastnoe_check_Click();
   void RetranslateAll();
+  void F_lst_KeepHighlight();
 
   // Main_frm_View.cpp
   void Mas_txt_Change();
@@ -104,6 +108,8 @@ class Main_frm : public QWidget, public PointHost {
   void Linii_check_Click();
   void BestVid_check_Click();
   void ShowScale();
+  double PictureWidthTwips() const;
+  double PictureHeightTwips() const;
 
   // Main_frm_Pointer.cpp: press, move and release on Picture1, world units.
   void SetUpPointer();
@@ -114,6 +120,8 @@ class Main_frm : public QWidget, public PointHost {
   void PlaceKursor(float X, float Y);
   void ShowInterval(const QString& prefix);
   void ClickZoom(float X, float Y);
+  void WheelZoom(int notches, float X, float Y);
+  void FinishZoom();
   void EndPan(float X, float Y);
   void EndSelection(float X, float Y);
 
@@ -152,4 +160,6 @@ class Main_frm : public QWidget, public PointHost {
 
   bool shownBefore_ = false;
   bool rowChangedSincePress_ = false;  // the list's row moved since the last mouse press
+  bool drawFailed_ = false;            // the status line shows that the last drawing failed
+  int wheelRemainder_ = 0;             // wheel angle short of a whole notch, eighths of a degree
 };

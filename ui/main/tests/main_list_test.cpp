@@ -18,15 +18,7 @@ const QString kHelpHint = QStringLiteral("Помощь - [F1]");
 const QString kNewPrompt = QStringLiteral("Введите функцию в поле для ввода");
 
 // A window with its controls at hand.
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
-  QPushButton* add = window ? Control<QPushButton>(*window, "Add_cmnd") : nullptr;
-  QPushButton* del = window ? Control<QPushButton>(*window, "Del_cmnd") : nullptr;
-
-  bool Ready() const { return window && list && field && status && add && del; }
+struct Fixture : MainWindow {
   void Add() const { QTest::mouseClick(add, Qt::LeftButton); }
   void Delete() const { QTest::mouseClick(del, Qt::LeftButton); }
   // Adds an entry and types its formula behind the entry's blank; the
@@ -338,7 +330,7 @@ class MainListTest : public QObject {
   void chastnoeToggleShowsAndHidesTheDialog() {
     Fixture f;
     QVERIFY(f.Ready());
-    auto* toggle = Control<QPushButton>(*f.window, "Chastnoe_check");
+    auto* toggle = f.chastnoe;
     RetypeField(f.field, "x+3");  // committed by the toggle
     QTest::mouseClick(toggle, Qt::LeftButton);
     QVERIFY(toggle->isChecked());

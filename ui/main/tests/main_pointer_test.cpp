@@ -27,22 +27,9 @@ const QLocale kCommaLocale(QLocale::Russian, QLocale::Russia);
 // World tolerance for a point found back from a pixel position.
 constexpr double kPixelTolerance = 1e-4;
 
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  PlotCanvas* canvas = window ? Control<PlotCanvas>(*window, "Picture1") : nullptr;
-  QLabel* kursor = window ? Control<QLabel>(*window, "Kursor_lbl") : nullptr;
-  LineMarker* line1 = window ? Control<LineMarker>(*window, "Line1") : nullptr;
-  LineMarker* line2 = window ? Control<LineMarker>(*window, "Line2") : nullptr;
-  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
-  QLineEdit* scale = window ? Control<QLineEdit>(*window, "Mas_txt") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
+struct Fixture : MainWindow {
   Mouse mouse{canvas};
 
-  bool Ready() const {
-    return window && canvas && kursor && line1 && line2 && status && scale && field && list;
-  }
-  const ViewState& State() const { return window->State(); }
   // Logical pixels of one world unit; the same on both axes.
   double Unit() const { return mouse.At(1.0f, 0.0f).x() - mouse.At(0.0f, 0.0f).x(); }
   QPointF Pixels(double dx, double dy) const { return QPointF(dx * Unit(), -dy * Unit()); }
