@@ -133,6 +133,43 @@ class MainListTest : public QObject {
     QCOMPARE(f.status->text(), kHelpHint);
   }
 
+  // The current entry is always the highlighted one, whatever the click.
+  void highlightStaysOnTheCurrentEntry_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("ctrl");  // Ctrl+click on the current entry, else the empty part
+    QTest::newRow("empty part, one entry") << 1 << 0 << false;
+    QTest::newRow("empty part, the second of three current") << 3 << 1 << false;
+    QTest::newRow("Ctrl+click on the current entry") << 2 << 1 << true;
+  }
+  void highlightStaysOnTheCurrentEntry() {
+    QFETCH(int, entries);
+    QFETCH(int, current);
+    QFETCH(bool, ctrl);
+    Fixture f;
+    QVERIFY(f.Ready());
+    for (int i = 1; i < entries; ++i) f.AddCommitted(QString("x+%1").arg(i));
+    ClickEntry(f.list, current);
+    QCOMPARE(f.list->currentRow(), current);
+    const QString status = f.status->text();
+    if (ctrl) {
+      const QRect r = f.list->visualItemRect(f.list->item(current));
+      QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+    } else {
+      const QPoint below(f.list->viewport()->width() / 2, f.list->viewport()->height() - 3);
+      QVERIFY(!f.list->itemAt(below));
+      QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, below);
+    }
+    QCOMPARE(f.list->currentRow(), current);
+    QCOMPARE(f.list->selectedItems(), QList<QListWidgetItem*>{f.list->item(current)});
+    QCOMPARE(f.window->State().CurF, current);
+    QCOMPARE(f.status->text(), status);
+    // Choosing another entry afterwards moves the one highlight with it.
+    const int other = (current + 1) % entries;
+    ClickEntry(f.list, other);
+    QCOMPARE(f.list->selectedItems(), QList<QListWidgetItem*>{f.list->item(other)});
+  }
+
   void statusShowsMarkupAsTyped() {
     Fixture f;
     QVERIFY(f.Ready());

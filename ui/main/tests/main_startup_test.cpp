@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -53,6 +54,22 @@ class MainStartupTest : public QObject {
     QCOMPARE(TwipsGeometry(*picture), QRect(15, 15, 5640, 5640));
     QVERIFY(picture->Persistent());
     QCOMPARE(picture->LineWidth(), 1);
+  }
+
+  // The frames: the window's on the screen, the dialog's on the window's.
+  void centredFrames() {
+    auto window = OpenWindow();
+    QVERIFY(window);
+    const QPoint onScreen =
+        window->frameGeometry().center() - window->screen()->availableGeometry().center();
+    QVERIFY2(onScreen.manhattanLength() <= 1,
+             qPrintable(QString("%1,%2").arg(onScreen.x()).arg(onScreen.y())));
+    QTest::mouseClick(Control<QPushButton>(*window, "Chastnoe_check"), Qt::LeftButton);
+    auto* dialog = window->findChild<Chastnoe_frm*>();
+    QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+    const QPoint onWindow = dialog->frameGeometry().center() - window->frameGeometry().center();
+    QVERIFY2(onWindow.manhattanLength() <= 1,
+             qPrintable(QString("%1,%2").arg(onWindow.x()).arg(onWindow.y())));
   }
 
   void listAtStartUp() {
