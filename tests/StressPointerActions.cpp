@@ -29,7 +29,7 @@ using namespace stress;
 // Clicks and zoom runs ------------------------------------------------------------
 
 QString StressRunner::ExpectClickZoom(const ViewState& before, Qt::MouseButton button,
-                                      QPointF world) const {
+                                      QPointF world, int beeps) const {
   const float x = SaturateToSingle(world.x());
   const float y = SaturateToSingle(world.y());
   ViewState e = before;
@@ -50,10 +50,15 @@ QString StressRunner::ExpectClickZoom(const ViewState& before, Qt::MouseButton b
     e.Ymax += half;
     e.Mas = half * 4.0f;
   }
-  possible = possible && EdgesFinite(e.Xmin, e.Xmax, e.Ymin, e.Ymax, e.Mas);
+  possible = possible && EdgesFinite(e.Xmin, e.Xmax, e.Ymin, e.Ymax, e.Mas) &&
+             Drawable(e, PictureTwips().width(), PictureTwips().height());
   const ViewState& s = window_.State();
-  // A zoom that would leave the single range, or shrink the scale to
-  // nothing, is refused and the view stays.
+  // A zoom that would leave the single range, shrink the scale to nothing
+  // or give a view the plot cannot draw is refused with a beep and the
+  // view stays.
+  if (beeps != (possible ? 0 : 1)) {
+    return QString("a %1 zoom beeped %2 times").arg(possible ? "done" : "refused").arg(beeps);
+  }
   if (!possible) {
     return SameView(s, before) ? QString() : "a refused zoom moved the view to " + ViewText(s);
   }
@@ -71,10 +76,11 @@ QString StressRunner::ClickAt(Qt::MouseButton button, QPoint inPicture) {
   const Target t = Under(inPicture);
   const ViewState before = window_.State();
   const QPointF world = picture_->WorldAt(QPointF(inPicture));
+  const int beepsBefore = beeps_.Count();
   QTest::mouseClick(t.widget, button, {}, t.local);
   // A click on the readout is the label's own, not the plot's.
   if (t.widget != picture_) return {};
-  return ExpectClickZoom(before, button, world);
+  return ExpectClickZoom(before, button, world, beeps_.Count() - beepsBefore);
 }
 
 QString StressRunner::ClickOnPlot(Qt::MouseButton button) {
@@ -90,11 +96,23 @@ QString StressRunner::ZoomRun() {
   const int first = Uniform(kShortestZoomRun, kLongestZoomRun);
   const int second = Uniform(kShortestZoomRun, kLongestZoomRun);
   const bool centred = Chance(0.5);
+  // Only around the origin do the singles lie close enough for the
+  // smallest scales: a run aimed at the origin can zoom in that far, a run
+  // elsewhere meets the refusals.
+  const bool atOrigin = centred && Chance(0.5);
   const QPoint centre(picture_->width() / 2, picture_->height() / 2);
+  if (atOrigin && !picture_->rect().contains(picture_->LogicalAt(0.0f, 0.0f).toPoint())) {
+    const QString fault = Centre();
+    if (!fault.isEmpty()) return fault;
+  }
   for (int i = 0; i < first + second; ++i) {
     const bool inRun = (i < first) == inFirst;
     const int number = i < first ? i + 1 : i - first + 1;
-    const QPoint at = centred ? centre : RandomPoint();
+    QPoint at = centred ? centre : RandomPoint();
+    if (atOrigin) {
+      const QPoint origin = picture_->LogicalAt(0.0f, 0.0f).toPoint();
+      if (picture_->rect().contains(origin)) at = origin;
+    }
     const QString what = QString("zoom run: %1 click %2 of %3 at %4")
                              .arg(inRun ? "left" : "right")
                              .arg(number)

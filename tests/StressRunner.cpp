@@ -20,6 +20,7 @@
 #include "formula/F_mdl.h"
 #include "tests/StressSupport.h"
 #include "ui/common/NumberText.h"
+#include "ui/common/Twips.h"
 #include "ui/help/Help_frm.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/PlotCanvas.h"
@@ -206,6 +207,11 @@ StressRunner::Target StressRunner::Under(QPoint inPicture) const {
 QPoint StressRunner::Within(const Target& target, QPoint inPicture) const {
   if (target.widget == picture_) return inPicture;
   return target.widget->mapFrom(picture_, inPicture);
+}
+
+QSizeF StressRunner::PictureTwips() const {
+  return {double(twips::FromPixels(picture_->width())),
+          double(twips::FromPixels(picture_->height()))};
 }
 
 // Braces fix the order of the two draws, which parentheses leave to the

@@ -133,7 +133,11 @@ class StressRunner {
   QString Resize();
 
   // Expectations shared by several actions.
-  QString ExpectClickZoom(const ViewState& before, Qt::MouseButton button, QPointF world) const;
+  // `beeps`: how many the click sounded.
+  QString ExpectClickZoom(const ViewState& before, Qt::MouseButton button, QPointF world,
+                          int beeps) const;
+  // Picture1's size in twips, as XDop takes it.
+  QSizeF PictureTwips() const;
   QString ExpectCommitted(bool wasEdited, bool listFocus, int beepsBefore) const;
   QString EnterOn(QWidget* widget);
   QString ExpectCentred(const ViewState& before, float x, float y) const;
