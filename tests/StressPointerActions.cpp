@@ -9,10 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "formula/F_mdl.h"
 #include "tests/StressRunner.h"
@@ -123,6 +126,58 @@ QString StressRunner::ZoomRun() {
     if (!fault.isEmpty()) return fault;
   }
   return {};
+}
+
+// Whole notches only: a part of a notch would stay pending in the window.
+QString StressRunner::Wheel() {
+  const QPoint at = RandomPoint();
+  const int notches = (Chance(0.5) ? 1 : -1) * Uniform(1, 2);
+  const QString what = QString("wheel %1 notches at %2").arg(notches).arg(PointText(at));
+  return Step(what, std::abs(notches), [&] {
+    const Target t = Under(at);
+    const ViewState before = window_.State();
+    const QPointF world = picture_->WorldAt(QPointF(at));
+    const int beepsBefore = beeps_.Count();
+    QWheelEvent turn(QPointF(t.local), t.widget->mapToGlobal(QPointF(t.local)), QPoint(),
+                     QPoint(0, notches * kWheelNotch), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    // Spontaneous, as the window system's: only such wheel events go on to
+    // the window when the control under the pointer leaves them.
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    QApplication::instance()->notify(t.widget, &turn);
+
+    // Every notch halves (away from the user) or doubles the distances from
+    // the point under the pointer; one that would leave a view the plot
+    // cannot draw, or the single range, is refused with a beep and ends the
+    // turn.
+    const double x = SaturateToSingle(world.x());
+    const double y = SaturateToSingle(world.y());
+    const double factor = notches > 0 ? 0.5 : 2.0;
+    ViewState e = before;
+    bool refused = false;
+    for (int n = 0; n < std::abs(notches) && !refused; ++n) {
+      const double mas = double(e.Mas) * factor;
+      const double cx = x + ((double(e.Xmin) + double(e.Xmax)) / 2.0 - x) * factor;
+      const double cy = y + ((double(e.Ymin) + double(e.Ymax)) / 2.0 - y) * factor;
+      ViewState next = e;
+      next.Mas = static_cast<float>(mas);
+      next.Xmin = static_cast<float>(cx - mas / 2.0);
+      next.Xmax = static_cast<float>(cx + mas / 2.0);
+      next.Ymin = static_cast<float>(cy - mas / 2.0);
+      next.Ymax = static_cast<float>(cy + mas / 2.0);
+      refused = !EdgesFinite(next.Xmin, next.Xmax, next.Ymin, next.Ymax, next.Mas) ||
+                !Drawable(next, PictureTwips().width(), PictureTwips().height());
+      if (!refused) e = next;
+    }
+    const ViewState& s = window_.State();
+    const int beeps = beeps_.Count() - beepsBefore;
+    if (beeps != (refused ? 1 : 0)) return QString("the turn beeped %1 times").arg(beeps);
+    if (!SameView(s, e)) return QString("the turn gave %1, not %2").arg(ViewText(s), ViewText(e));
+    if (scale_->text() != ui::FormatPicture(s.Mas, kScalePicture)) {
+      return "the scale field shows " + scale_->text() + " for Mas " + Num(s.Mas);
+    }
+    return QString();
+  });
 }
 
 // Drags ---------------------------------------------------------------------------

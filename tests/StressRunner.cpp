@@ -144,6 +144,8 @@ QString StressRunner::RunOne(const ActionWeights& weights) {
       return ClickOnPlot(Qt::RightButton);
     case ActionKind::ZoomRun:
       return ZoomRun();
+    case ActionKind::Wheel:
+      return Wheel();
     case ActionKind::Pan:
       return Pan();
     case ActionKind::Select:

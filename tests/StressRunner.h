@@ -36,6 +36,7 @@ enum class ActionKind {
   LeftClick,       // zoom in on the pointer
   RightClick,      // zoom out
   ZoomRun,         // 40 and more left clicks and 40 and more right clicks, either first
+  Wheel,           // one or two notches of the wheel, either way
   Pan,             // drag with the left button
   Select,          // drag with the right button, then the context menu
   ButtonChord,     // right button pressed and released during a left drag
@@ -110,6 +111,7 @@ class StressRunner {
   QString ClickOnPlot(Qt::MouseButton button);
   QString ClickAt(Qt::MouseButton button, QPoint inPicture);
   QString ZoomRun();
+  QString Wheel();
   QString Pan();
   QString Select();
   QString ButtonChord();

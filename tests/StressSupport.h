@@ -37,6 +37,7 @@ inline constexpr int kMostRefusals = 3;
 inline constexpr int kWatchdogFactor = 4;
 inline constexpr double kEnterChance = 0.6;
 inline constexpr float kDefaultMas = 10.0f;
+inline constexpr int kWheelNotch = 120;  // angle delta of one notch
 // Pan and grab-point checks need edges that can resolve the view: far from
 // the single range's end, and a span well above their spacing.
 inline constexpr double kLargestCheckedEdge = 1e30;

@@ -31,8 +31,9 @@ class QPushButton;
 class QToolButton;
 struct WindowLayout;
 
-// Final: the constructor calls what the class overrides, which a derived
-// class could not rely on.
+// Final: the constructor runs code that calls the class's overrides (the
+// first layout pass, the first drawing), which in a derived class would
+// not reach the derived overrides.
 class Main_frm final : public QWidget, public PointHost {
   Q_OBJECT
 

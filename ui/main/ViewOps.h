@@ -49,9 +49,9 @@ std::optional<float> ScaleFromText(const QString& text);
 bool ApplyScale(ViewState& state, float newMas);
 
 // Whether the plot can draw the view: with XDop, its edges differ in single
-// precision on both axes, and a step of Shag moves x anywhere in it.
-// Sampling a view that fails either would draw nothing, or nothing but one
-// column, however many points it evaluated.
+// precision on both axes, and a step of Shag moves x anywhere in it. A view
+// with equal edges cannot be drawn at all; one whose step does not move x
+// puts all its samples on a few x values, at the cost of the sampling cap.
 bool Drawable(const ViewState& state);
 
 // A typed scale about the present centre, with XDop for a plotting area of
