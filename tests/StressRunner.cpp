@@ -29,29 +29,27 @@
 
 using namespace stress;
 
-StressRunner::StressRunner(Main_frm& window, std::uint32_t seed,
+StressRunner::StressRunner(const driver::MainWindow& main, std::uint32_t seed,
                            std::chrono::milliseconds stepBound)
-    : window_(window),
+    : window_(*main.window),
       seed_(seed),
       random_(seed),
       formulas_(random_),
       picker_(random_),
       watchdog_(stepBound * kWatchdogFactor),
       stepBound_(stepBound),
-      picture_(driver::Control<PlotCanvas>(window, "Picture1")),
-      kursor_(driver::Control<QLabel>(window, "Kursor_lbl")),
-      status_(driver::Control<QLabel>(window, "Status_lbl")),
-      field_(driver::Control<QLineEdit>(window, "EnterF_txt")),
-      scale_(driver::Control<QLineEdit>(window, "Mas_txt")),
-      list_(driver::Control<QListWidget>(window, "F_lst")),
-      run_(driver::Control<QPushButton>(window, "Run_cmnd")),
-      centre_(driver::Control<QPushButton>(window, "CentrOsei_cmnd")),
-      add_(driver::Control<QPushButton>(window, "Add_cmnd")),
-      delete_(driver::Control<QPushButton>(window, "Del_cmnd")),
-      chastnoe_(driver::Control<QPushButton>(window, "Chastnoe_check")),
-      options_{driver::Control<QToolButton>(window, "Setka_check"),
-               driver::Control<QToolButton>(window, "Linii_check"),
-               driver::Control<QToolButton>(window, "BestVid_check")} {}
+      picture_(main.canvas),
+      kursor_(main.kursor),
+      status_(main.status),
+      field_(main.field),
+      scale_(main.scale),
+      list_(main.list),
+      run_(main.run),
+      centre_(main.centre),
+      add_(main.add),
+      delete_(main.del),
+      chastnoe_(main.chastnoe),
+      options_{main.setka, main.linii, main.bestVid} {}
 
 StressRunner::~StressRunner() {
   picker_.Disarm();

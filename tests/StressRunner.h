@@ -83,7 +83,9 @@ struct StressStats {
 
 class StressRunner {
  public:
-  StressRunner(Main_frm& window, std::uint32_t seed, std::chrono::milliseconds stepBound);
+  // The window and its controls, as the shared test driver finds them.
+  StressRunner(const driver::MainWindow& main, std::uint32_t seed,
+               std::chrono::milliseconds stepBound);
   ~StressRunner();
 
   // Every control the actions use was found.

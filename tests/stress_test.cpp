@@ -140,9 +140,9 @@ class StressTest : public QObject {
         "PLOTIKS_STRESS_ACTIONS", static_cast<std::uint32_t>(actions / kActionDivisor)));
     qInfo("seed %u, %d actions", seed, actions);
 
-    std::unique_ptr<Main_frm> window = driver::OpenWindow();
-    QVERIFY(window);
-    StressRunner runner(*window, seed, kStepBound);
+    const driver::MainWindow main;
+    QVERIFY(main.Ready());
+    StressRunner runner(main, seed, kStepBound);
     QVERIFY(runner.Ready());
     const ActionWeights weights = WeightsOf(static_cast<Mix>(mix));
     for (int i = 0; i < actions; ++i) {

@@ -22,6 +22,7 @@
 #include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/StatusLine.h"
 #include "ui/main/Twips.h"
 
 namespace driver {
@@ -81,7 +82,7 @@ struct MainWindow {
   QToolButton* setka = Find<QToolButton>("Setka_check");
   QToolButton* linii = Find<QToolButton>("Linii_check");
   QToolButton* bestVid = Find<QToolButton>("BestVid_check");
-  QLabel* status = Find<QLabel>("Status_lbl");
+  StatusLine* status = Find<StatusLine>("Status_lbl");
 
   // The window opened and every control was found.
   bool Ready() const {
