@@ -81,6 +81,9 @@ class MainViewTest : public QObject {
     QTest::newRow("step too small to move x: 10") << "1E-5" << 10.0f << "10"
                                                   << " 10 "
                                                   << "0.0";
+    QTest::newRow("a denormal scale collapses the edges: 10") << "1e-44" << 10.0f << "10"
+                                                              << " 10 "
+                                                              << "0.0";
   }
   // The new scale about the present centre (3, 4).
   void scale() {
