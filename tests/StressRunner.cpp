@@ -31,7 +31,8 @@ using namespace stress;
 
 StressRunner::StressRunner(const driver::MainWindow& main, std::uint32_t seed,
                            std::chrono::milliseconds stepBound)
-    : window_(*main.window),
+    : main_(main),
+      window_(*main.window),
       seed_(seed),
       random_(seed),
       formulas_(random_),
@@ -118,10 +119,10 @@ QString StressRunner::Step(const QString& what, int edgeUpdates, const StepBody&
       fault = "the drawing failed in a view it can show: " + ViewText(s);
     }
   }
-  if (fault.isEmpty()) fault = view_.Check(window_, edgeUpdates);
-  if (fault.isEmpty()) fault = checks::SlotTableFault(window_);
-  if (fault.isEmpty()) fault = checks::GestureFault(window_);
-  if (fault.isEmpty()) fault = checks::DialogFault(window_);
+  if (fault.isEmpty()) fault = view_.Check(main_, edgeUpdates);
+  if (fault.isEmpty()) fault = checks::SlotTableFault(main_);
+  if (fault.isEmpty()) fault = checks::GestureFault(main_);
+  if (fault.isEmpty()) fault = checks::DialogFault(main_);
   Record();
   return fault.isEmpty() ? QString() : what + ": " + fault;
 }

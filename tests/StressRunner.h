@@ -166,6 +166,7 @@ class StressRunner {
   void Note(const QString& what);
   void Record();
 
+  const driver::MainWindow& main_;
   Main_frm& window_;
   std::uint32_t seed_;
   std::mt19937 random_;

@@ -76,10 +76,10 @@ struct Fixture : MainWindow {
     const qint64 ms = clock.elapsed();
     QString found;
     if (ms > kStepBound.count()) found = QString("took %1 ms").arg(ms);
-    if (found.isEmpty()) found = view.Check(*window, edgeUpdates);
-    if (found.isEmpty()) found = checks::SlotTableFault(*window);
-    if (found.isEmpty()) found = checks::GestureFault(*window);
-    if (found.isEmpty()) found = checks::DialogFault(*window);
+    if (found.isEmpty()) found = view.Check(*this, edgeUpdates);
+    if (found.isEmpty()) found = checks::SlotTableFault(*this);
+    if (found.isEmpty()) found = checks::GestureFault(*this);
+    if (found.isEmpty()) found = checks::DialogFault(*this);
     if (!found.isEmpty()) fault = what + ": " + found;
     return found.isEmpty();
   }
