@@ -201,7 +201,10 @@ void Main_frm::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ = 0;
     return;
   }
-  wheelRemainder_ += event->angleDelta().y();
+  // The direction the wheel turned, also where the desktop reverses the
+  // reported delta (natural scrolling): away from the user zooms in.
+  const int delta = event->angleDelta().y();
+  wheelRemainder_ += event->inverted() ? -delta : delta;
   const int notches = wheelRemainder_ / kWheelNotch;
   wheelRemainder_ -= notches * kWheelNotch;
   if (notches == 0) return;

@@ -57,16 +57,21 @@ class Mouse {
 
   // A turn of the wheel by `delta` eighths of a degree (120 a notch; positive
   // away from the user) with the pointer at `at` on Picture1 and the buttons
-  // held.
-  void Wheel(QPointF at, int delta) { WheelOver(canvas_, at, delta); }
+  // held. `inverted`: the desktop reverses the reported delta (natural
+  // scrolling), so the event carries -delta and says so.
+  void Wheel(QPointF at, int delta, bool inverted = false) {
+    WheelOver(canvas_, at, delta, held_, inverted);
+  }
   // The same over any control. The event comes as the window system's do: to
   // the control under the pointer, at a whole pixel, and spontaneous, which
   // is what lets it travel on to the parents when the control leaves it
   // (sendEvent would take that mark away).
-  static void WheelOver(QWidget* widget, QPointF at, int delta, Qt::MouseButtons held) {
+  static void WheelOver(QWidget* widget, QPointF at, int delta, Qt::MouseButtons held,
+                        bool inverted = false) {
     const QPointF pixel = at.toPoint();
-    QWheelEvent event(pixel, widget->mapToGlobal(pixel), QPoint(), QPoint(0, delta), held,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(pixel, widget->mapToGlobal(pixel), QPoint(),
+                      QPoint(0, inverted ? -delta : delta), held, Qt::NoModifier, Qt::NoScrollPhase,
+                      inverted);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(widget, &event);
   }

@@ -228,24 +228,31 @@ class MainPointerTest : public QObject {
     QTest::addColumn<float>("y");
     QTest::addColumn<QRectF>("view");  // left, bottom, width, height
     QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("inverted");  // the desktop reverses the reported deltas
     // Wheel events come at whole pixels; at 37.6 pixels a unit, (2.5; 3.75)
     // and (-3.75; -2.5) lie on whole pixels of the start-up view.
     const QRectF halved(-1.25, -0.625, 5, 5);
     const QRectF start(-5, -5, 10, 10);
     QTest::newRow("a notch away from the user halves the scale")
-        << QList<int>{120} << 2.5f << 3.75f << halved << " 5 ";
+        << QList<int>{120} << 2.5f << 3.75f << halved << " 5 " << false;
     QTest::newRow("a notch towards the user doubles it")
-        << QList<int>{-120} << 2.5f << 3.75f << QRectF(-12.5, -13.75, 20, 20) << " 20 ";
+        << QList<int>{-120} << 2.5f << 3.75f << QRectF(-12.5, -13.75, 20, 20) << " 20 " << false;
     QTest::newRow("two notches in one turn")
-        << QList<int>{240} << -3.75f << -2.5f << QRectF(-4.0625, -3.125, 2.5, 2.5) << " 2.5 ";
+        << QList<int>{240} << -3.75f << -2.5f << QRectF(-4.0625, -3.125, 2.5, 2.5) << " 2.5 "
+        << false;
     QTest::newRow("a notch out, then in")
-        << QList<int>{-120, 120} << -3.75f << -2.5f << start << " 10 ";
+        << QList<int>{-120, 120} << -3.75f << -2.5f << start << " 10 " << false;
     QTest::newRow("touchpad steps add up to a notch")
-        << QList<int>{30, 30, 30, 30} << 2.5f << 3.75f << halved << " 5 ";
+        << QList<int>{30, 30, 30, 30} << 2.5f << 3.75f << halved << " 5 " << false;
     QTest::newRow("steps short of a notch do nothing")
-        << QList<int>{60, 50} << 2.5f << 3.75f << start << QString();
+        << QList<int>{60, 50} << 2.5f << 3.75f << start << QString() << false;
     QTest::newRow("steps back and forth cancel")
-        << QList<int>{100, -100, 100} << 2.5f << 3.75f << start << QString();
+        << QList<int>{100, -100, 100} << 2.5f << 3.75f << start << QString() << false;
+    // Away from the user still halves when the desktop reverses the deltas.
+    QTest::newRow("reversed deltas: a notch away halves the scale")
+        << QList<int>{120} << 2.5f << 3.75f << halved << " 5 " << true;
+    QTest::newRow("reversed deltas: a notch towards doubles it")
+        << QList<int>{-120} << 2.5f << 3.75f << QRectF(-12.5, -13.75, 20, 20) << " 20 " << true;
   }
   // The point under the pointer stays there; then everything a click zoom
   // sets is set.
@@ -255,11 +262,12 @@ class MainPointerTest : public QObject {
     QFETCH(float, y);
     QFETCH(QRectF, view);
     QFETCH(QString, tip);
+    QFETCH(bool, inverted);
     Fixture f;
     QVERIFY(f.Ready());
     BeepCounter beeps;
     const QPointF at = f.mouse.At(x, y);
-    for (const int delta : deltas) f.mouse.Wheel(at, delta);
+    for (const int delta : deltas) f.mouse.Wheel(at, delta, inverted);
 
     const ViewState& s = f.State();
     const auto mas = static_cast<float>(view.width());
