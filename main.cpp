@@ -1,22 +1,7 @@
 #include <QApplication>
-#include <QIcon>
 
+#include "ui/common/ProgramIcon.h"
 #include "ui/main/Main_frm.h"
-
-namespace {
-
-// The program's icon in every size the resources hold, so that title bars,
-// task switchers and docks each take a sharp one.
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.plotiks.Plotiks.png").arg(size),
-                 QSize(size, size));
-  }
-  return icon;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -27,7 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QStringLiteral(PLOTIKS_VERSION));
   QApplication::setOrganizationDomain(QStringLiteral("plotiks.org"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.plotiks.Plotiks"));
-  QApplication::setWindowIcon(ProgramIcon());
+  QApplication::setWindowIcon(ui::ProgramIcon());
 
   Main_frm window;
   window.show();
