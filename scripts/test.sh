@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-started=$(date +%s)
 jobs=${PLOTIKS_JOBS:-$(nproc)}  # PLOTIKS_JOBS=N on a shared machine
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 # Compiler warnings fail the build under CI (read by CMakePresets.json).
