@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "ui/common/ProgramIcon.h"
+#include "ui/common/WindowText.h"
 #include "ui/main/Main_frm.h"
 
 int main(int argc, char* argv[]) {
@@ -13,7 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationDomain(QStringLiteral("plotiks.org"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.plotiks.Plotiks"));
   QApplication::setWindowIcon(ui::ProgramIcon());
-
+  ui::LoadQtTranslation(app);
   Main_frm window;
   window.show();
   return app.exec();

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libmuparser-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev locales
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-translations-l10n
   clang-14 libclang-rt-14-dev
   clang-tidy-14 clang-format-14
   dpkg-dev file desktop-file-utils appstream lintian
