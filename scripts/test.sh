@@ -56,6 +56,18 @@ desktop-file-validate "$root/share/applications/org.plotiks.Plotiks.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/org.plotiks.Plotiks.metainfo.xml"
 appstreamcli validate-tree --no-net "$scratch/root"
 lintian --fail-on error,warning "$deb"
+# The package holds exactly the installed files, and apt can meet its
+# dependencies (a simulated install: nothing is changed on this machine).
+if ! diff <(cd "$scratch/root" && find . -type f | sort) \
+          <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort); then
+  echo "the package and the installed tree hold different files" >&2
+  exit 1
+fi
+if ! out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1); then
+  echo "$out" >&2
+  echo "apt cannot meet the dependencies of the package" >&2
+  exit 1
+fi
 echo "$deb"
 
 echo "== embedded in another project =="
