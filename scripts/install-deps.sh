@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need,
-# skipping those already present. Run as root or with sudo available.
+# Installs the Debian packages the build, the tests, the benchmarks and the
+# package checks need, skipping those already present. Run as root or with
+# sudo available.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev locales
   fonts-dejavu-core qt6-translations-l10n
   clang-14 libclang-rt-14-dev
+  clang-tidy-14 clang-format-14
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 if [ "${WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
   packages+=(xvfb xauth imagemagick x11-apps)

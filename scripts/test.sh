@@ -1,28 +1,86 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
-# the normal build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with a short run of each fuzz target.
+# Installs what is missing, checks the code style, builds everything and runs
+# every test: the static checks of the core libraries, the installed tree and
+# the Debian package, a project that embeds this one, then the tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer with a short run of each
+# fuzz target, and last the tests of the release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
+jobs=${PLOTIKS_JOBS:-$(nproc)}  # PLOTIKS_JOBS=N on a shared machine
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
+# Compiler warnings fail the build under CI (read by CMakePresets.json).
+export PLOTIKS_WERROR=OFF
+[ -n "${CI:-}" ] && PLOTIKS_WERROR=ON
 
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLOTIKS_WERROR=$werror
-cmake --build build -j "$jobs"
+echo "== clang-format =="
+find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format-14 --dry-run --Werror
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLOTIKS_WERROR=$werror \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DPLOTIKS_SANITIZE=ON -DPLOTIKS_BENCH=OFF -DPLOTIKS_FUZZ=ON
-cmake --build build-asan -j "$jobs"
+echo "== clang-tidy on the core libraries =="
+# Only the compile commands are needed: the core has no generated sources.
+# Any finding is an error (.clang-tidy); the count of suppressed ones is noise.
+cmake --preset release >/dev/null
+find formula search -name '*.cpp' -print0 |
+  xargs -0 -n 1 -P "$jobs" bash -c '
+    out=$(clang-tidy-14 -p build --quiet "$1" 2>&1); status=$?
+    grep -v "^[0-9]* warnings\? generated\.$" <<<"$out" || true
+    exit $status' tidy
+
+echo "== Debian package and installed tree =="
+deb=$(scripts/package.sh)
+DESTDIR="$scratch/root" cmake --install build-package --prefix /usr >/dev/null
+root="$scratch/root/usr"
+for file in bin/plotiks \
+            share/applications/org.plotiks.Plotiks.desktop \
+            share/icons/hicolor/scalable/apps/org.plotiks.Plotiks.svg \
+            share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/org.plotiks.Plotiks.png \
+            share/metainfo/org.plotiks.Plotiks.metainfo.xml \
+            share/doc/plotiks/copyright share/doc/plotiks/changelog.gz \
+            share/man/man1/plotiks.1.gz; do
+  if [ ! -s "$root/$file" ]; then
+    echo "not installed: $file" >&2
+    exit 1
+  fi
+done
+if readelf -d "$root/bin/plotiks" | grep -E 'R(UN)?PATH'; then
+  echo "the installed program keeps a search path of the build" >&2
+  exit 1
+fi
+desktop-file-validate "$root/share/applications/org.plotiks.Plotiks.desktop"
+appstreamcli validate --no-net "$root/share/metainfo/org.plotiks.Plotiks.metainfo.xml"
+appstreamcli validate-tree --no-net "$scratch/root"
+lintian --fail-on error,warning "$deb"
+# The package holds exactly the installed files, and apt can meet its
+# dependencies (a simulated install: nothing is changed on this machine).
+if ! diff <(cd "$scratch/root" && find . -type f | sort) \
+          <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort); then
+  echo "the package and the installed tree hold different files" >&2
+  exit 1
+fi
+if ! out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1); then
+  echo "$out" >&2
+  echo "apt cannot meet the dependencies of the package" >&2
+  exit 1
+fi
+echo "$deb"
+
+echo "== embedded in another project =="
+cmake -S tests/embed -B "$scratch/embed" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$scratch/embed" --target embed_check
+"$scratch/embed/embed_check"
+if ! ctest --test-dir "$scratch/embed" -N | grep -qx 'Total Tests: 0'; then
+  echo "the embedded project added tests to the outer one" >&2
+  exit 1
+fi
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+cmake --workflow --preset sanitize-fuzz
 
 echo "== tests =="
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+cmake --workflow --preset release

@@ -2,11 +2,10 @@
 // guarded conversions to single precision.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "formula/machine/SlotTable.h"
+#include "search/SingleRange.h"
 
 namespace Functions_Mdl::detail {
 
@@ -26,14 +25,8 @@ inline constexpr int kMaxWalkIterations = 100'000;
 // A slot the searches may evaluate: inside the dimensioned table.
 inline bool SlotExists(std::int32_t slot) { return F_mdl::FindSlot(slot) != nullptr; }
 
-// Rounds v to single precision. False when v is not finite or lies beyond the
-// single range, which the searches treat as an arithmetic fault.
-inline bool ToSingle(double v, float& out) {
-  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
-    return false;
-  }
-  out = static_cast<float>(v);
-  return std::isfinite(out);
-}
+// Rounds to single precision; false when the value is not finite or lies
+// beyond the single range, which the searches treat as an arithmetic fault.
+using single_range::ToSingle;
 
 }  // namespace Functions_Mdl::detail

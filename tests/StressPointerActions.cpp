@@ -9,10 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "formula/F_mdl.h"
 #include "tests/StressRunner.h"
@@ -29,7 +32,7 @@ using namespace stress;
 // Clicks and zoom runs ------------------------------------------------------------
 
 QString StressRunner::ExpectClickZoom(const ViewState& before, Qt::MouseButton button,
-                                      QPointF world) const {
+                                      QPointF world, int beeps) const {
   const float x = SaturateToSingle(world.x());
   const float y = SaturateToSingle(world.y());
   ViewState e = before;
@@ -50,10 +53,15 @@ QString StressRunner::ExpectClickZoom(const ViewState& before, Qt::MouseButton b
     e.Ymax += half;
     e.Mas = half * 4.0f;
   }
-  possible = possible && EdgesFinite(e.Xmin, e.Xmax, e.Ymin, e.Ymax, e.Mas);
+  possible = possible && EdgesFinite(e.Xmin, e.Xmax, e.Ymin, e.Ymax, e.Mas) &&
+             Drawable(e, PictureTwips().width(), PictureTwips().height());
   const ViewState& s = window_.State();
-  // A zoom that would leave the single range, or shrink the scale to
-  // nothing, is refused and the view stays.
+  // A zoom that would leave the single range, shrink the scale to nothing
+  // or give a view the plot cannot draw is refused with a beep and the
+  // view stays.
+  if (beeps != (possible ? 0 : 1)) {
+    return QString("a %1 zoom beeped %2 times").arg(possible ? "done" : "refused").arg(beeps);
+  }
   if (!possible) {
     return SameView(s, before) ? QString() : "a refused zoom moved the view to " + ViewText(s);
   }
@@ -71,10 +79,11 @@ QString StressRunner::ClickAt(Qt::MouseButton button, QPoint inPicture) {
   const Target t = Under(inPicture);
   const ViewState before = window_.State();
   const QPointF world = picture_->WorldAt(QPointF(inPicture));
+  const int beepsBefore = beeps_.Count();
   QTest::mouseClick(t.widget, button, {}, t.local);
   // A click on the readout is the label's own, not the plot's.
   if (t.widget != picture_) return {};
-  return ExpectClickZoom(before, button, world);
+  return ExpectClickZoom(before, button, world, beeps_.Count() - beepsBefore);
 }
 
 QString StressRunner::ClickOnPlot(Qt::MouseButton button) {
@@ -90,11 +99,23 @@ QString StressRunner::ZoomRun() {
   const int first = Uniform(kShortestZoomRun, kLongestZoomRun);
   const int second = Uniform(kShortestZoomRun, kLongestZoomRun);
   const bool centred = Chance(0.5);
+  // Only around the origin do the singles lie close enough for the
+  // smallest scales: a run aimed at the origin can zoom in that far, a run
+  // elsewhere meets the refusals.
+  const bool atOrigin = centred && Chance(0.5);
   const QPoint centre(picture_->width() / 2, picture_->height() / 2);
+  if (atOrigin && !picture_->rect().contains(picture_->LogicalAt(0.0f, 0.0f).toPoint())) {
+    const QString fault = Centre();
+    if (!fault.isEmpty()) return fault;
+  }
   for (int i = 0; i < first + second; ++i) {
     const bool inRun = (i < first) == inFirst;
     const int number = i < first ? i + 1 : i - first + 1;
-    const QPoint at = centred ? centre : RandomPoint();
+    QPoint at = centred ? centre : RandomPoint();
+    if (atOrigin) {
+      const QPoint origin = picture_->LogicalAt(0.0f, 0.0f).toPoint();
+      if (picture_->rect().contains(origin)) at = origin;
+    }
     const QString what = QString("zoom run: %1 click %2 of %3 at %4")
                              .arg(inRun ? "left" : "right")
                              .arg(number)
@@ -105,6 +126,58 @@ QString StressRunner::ZoomRun() {
     if (!fault.isEmpty()) return fault;
   }
   return {};
+}
+
+// Whole notches only: a part of a notch would stay pending in the window.
+QString StressRunner::Wheel() {
+  const QPoint at = RandomPoint();
+  const int notches = (Chance(0.5) ? 1 : -1) * Uniform(1, 2);
+  const QString what = QString("wheel %1 notches at %2").arg(notches).arg(PointText(at));
+  return Step(what, std::abs(notches), [&] {
+    const Target t = Under(at);
+    const ViewState before = window_.State();
+    const QPointF world = picture_->WorldAt(QPointF(at));
+    const int beepsBefore = beeps_.Count();
+    QWheelEvent turn(QPointF(t.local), t.widget->mapToGlobal(QPointF(t.local)), QPoint(),
+                     QPoint(0, notches * kWheelNotch), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    // Spontaneous, as the window system's: only such wheel events go on to
+    // the window when the control under the pointer leaves them.
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    QApplication::instance()->notify(t.widget, &turn);
+
+    // Every notch halves (away from the user) or doubles the distances from
+    // the point under the pointer; one that would leave a view the plot
+    // cannot draw, or the single range, is refused with a beep and ends the
+    // turn.
+    const double x = SaturateToSingle(world.x());
+    const double y = SaturateToSingle(world.y());
+    const double factor = notches > 0 ? 0.5 : 2.0;
+    ViewState e = before;
+    bool refused = false;
+    for (int n = 0; n < std::abs(notches) && !refused; ++n) {
+      const double mas = double(e.Mas) * factor;
+      const double cx = x + ((double(e.Xmin) + double(e.Xmax)) / 2.0 - x) * factor;
+      const double cy = y + ((double(e.Ymin) + double(e.Ymax)) / 2.0 - y) * factor;
+      ViewState next = e;
+      next.Mas = static_cast<float>(mas);
+      next.Xmin = static_cast<float>(cx - mas / 2.0);
+      next.Xmax = static_cast<float>(cx + mas / 2.0);
+      next.Ymin = static_cast<float>(cy - mas / 2.0);
+      next.Ymax = static_cast<float>(cy + mas / 2.0);
+      refused = !EdgesFinite(next.Xmin, next.Xmax, next.Ymin, next.Ymax, next.Mas) ||
+                !Drawable(next, PictureTwips().width(), PictureTwips().height());
+      if (!refused) e = next;
+    }
+    const ViewState& s = window_.State();
+    const int beeps = beeps_.Count() - beepsBefore;
+    if (beeps != (refused ? 1 : 0)) return QString("the turn beeped %1 times").arg(beeps);
+    if (!SameView(s, e)) return QString("the turn gave %1, not %2").arg(ViewText(s), ViewText(e));
+    if (scale_->text() != ui::FormatPicture(s.Mas, kScalePicture)) {
+      return "the scale field shows " + scale_->text() + " for Mas " + Num(s.Mas);
+    }
+    return QString();
+  });
 }
 
 // Drags ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "formula/F_mdl.h"
 #include "tests/StressSupport.h"
 #include "ui/common/NumberText.h"
+#include "ui/common/Twips.h"
 #include "ui/help/Help_frm.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/PlotCanvas.h"
@@ -28,29 +29,28 @@
 
 using namespace stress;
 
-StressRunner::StressRunner(Main_frm& window, std::uint32_t seed,
+StressRunner::StressRunner(const driver::MainWindow& main, std::uint32_t seed,
                            std::chrono::milliseconds stepBound)
-    : window_(window),
+    : main_(main),
+      window_(*main.window),
       seed_(seed),
       random_(seed),
       formulas_(random_),
       picker_(random_),
       watchdog_(stepBound * kWatchdogFactor),
       stepBound_(stepBound),
-      picture_(driver::Control<PlotCanvas>(window, "Picture1")),
-      kursor_(driver::Control<QLabel>(window, "Kursor_lbl")),
-      status_(driver::Control<QLabel>(window, "Status_lbl")),
-      field_(driver::Control<QLineEdit>(window, "EnterF_txt")),
-      scale_(driver::Control<QLineEdit>(window, "Mas_txt")),
-      list_(driver::Control<QListWidget>(window, "F_lst")),
-      run_(driver::Control<QPushButton>(window, "Run_cmnd")),
-      centre_(driver::Control<QPushButton>(window, "CentrOsei_cmnd")),
-      add_(driver::Control<QPushButton>(window, "Add_cmnd")),
-      delete_(driver::Control<QPushButton>(window, "Del_cmnd")),
-      chastnoe_(driver::Control<QPushButton>(window, "Chastnoe_check")),
-      options_{driver::Control<QToolButton>(window, "Setka_check"),
-               driver::Control<QToolButton>(window, "Linii_check"),
-               driver::Control<QToolButton>(window, "BestVid_check")} {}
+      picture_(main.canvas),
+      kursor_(main.kursor),
+      status_(main.status),
+      field_(main.field),
+      scale_(main.scale),
+      list_(main.list),
+      run_(main.run),
+      centre_(main.centre),
+      add_(main.add),
+      delete_(main.del),
+      chastnoe_(main.chastnoe),
+      options_{main.setka, main.linii, main.bestVid} {}
 
 StressRunner::~StressRunner() {
   picker_.Disarm();
@@ -119,10 +119,10 @@ QString StressRunner::Step(const QString& what, int edgeUpdates, const StepBody&
       fault = "the drawing failed in a view it can show: " + ViewText(s);
     }
   }
-  if (fault.isEmpty()) fault = view_.Check(window_, edgeUpdates);
-  if (fault.isEmpty()) fault = checks::SlotTableFault(window_);
-  if (fault.isEmpty()) fault = checks::GestureFault(window_);
-  if (fault.isEmpty()) fault = checks::DialogFault(window_);
+  if (fault.isEmpty()) fault = view_.Check(main_, edgeUpdates);
+  if (fault.isEmpty()) fault = checks::SlotTableFault(main_);
+  if (fault.isEmpty()) fault = checks::GestureFault(main_);
+  if (fault.isEmpty()) fault = checks::DialogFault(main_);
   Record();
   return fault.isEmpty() ? QString() : what + ": " + fault;
 }
@@ -143,6 +143,8 @@ QString StressRunner::RunOne(const ActionWeights& weights) {
       return ClickOnPlot(Qt::RightButton);
     case ActionKind::ZoomRun:
       return ZoomRun();
+    case ActionKind::Wheel:
+      return Wheel();
     case ActionKind::Pan:
       return Pan();
     case ActionKind::Select:
@@ -206,6 +208,11 @@ StressRunner::Target StressRunner::Under(QPoint inPicture) const {
 QPoint StressRunner::Within(const Target& target, QPoint inPicture) const {
   if (target.widget == picture_) return inPicture;
   return target.widget->mapFrom(picture_, inPicture);
+}
+
+QSizeF StressRunner::PictureTwips() const {
+  return {double(twips::FromPixels(picture_->width())),
+          double(twips::FromPixels(picture_->height()))};
 }
 
 // Braces fix the order of the two draws, which parentheses leave to the

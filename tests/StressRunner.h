@@ -36,6 +36,7 @@ enum class ActionKind {
   LeftClick,       // zoom in on the pointer
   RightClick,      // zoom out
   ZoomRun,         // 40 and more left clicks and 40 and more right clicks, either first
+  Wheel,           // one or two notches of the wheel, either way
   Pan,             // drag with the left button
   Select,          // drag with the right button, then the context menu
   ButtonChord,     // right button pressed and released during a left drag
@@ -82,7 +83,9 @@ struct StressStats {
 
 class StressRunner {
  public:
-  StressRunner(Main_frm& window, std::uint32_t seed, std::chrono::milliseconds stepBound);
+  // The window and its controls, as the shared test driver finds them.
+  StressRunner(const driver::MainWindow& main, std::uint32_t seed,
+               std::chrono::milliseconds stepBound);
   ~StressRunner();
 
   // Every control the actions use was found.
@@ -110,6 +113,7 @@ class StressRunner {
   QString ClickOnPlot(Qt::MouseButton button);
   QString ClickAt(Qt::MouseButton button, QPoint inPicture);
   QString ZoomRun();
+  QString Wheel();
   QString Pan();
   QString Select();
   QString ButtonChord();
@@ -133,7 +137,11 @@ class StressRunner {
   QString Resize();
 
   // Expectations shared by several actions.
-  QString ExpectClickZoom(const ViewState& before, Qt::MouseButton button, QPointF world) const;
+  // `beeps`: how many the click sounded.
+  QString ExpectClickZoom(const ViewState& before, Qt::MouseButton button, QPointF world,
+                          int beeps) const;
+  // Picture1's size in twips, as XDop takes it.
+  QSizeF PictureTwips() const;
   QString ExpectCommitted(bool wasEdited, bool listFocus, int beepsBefore) const;
   QString EnterOn(QWidget* widget);
   QString ExpectCentred(const ViewState& before, float x, float y) const;
@@ -158,6 +166,7 @@ class StressRunner {
   void Note(const QString& what);
   void Record();
 
+  const driver::MainWindow& main_;
   Main_frm& window_;
   std::uint32_t seed_;
   std::mt19937 random_;

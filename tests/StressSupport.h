@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -36,6 +37,7 @@ inline constexpr int kMostRefusals = 3;
 inline constexpr int kWatchdogFactor = 4;
 inline constexpr double kEnterChance = 0.6;
 inline constexpr float kDefaultMas = 10.0f;
+inline constexpr int kWheelNotch = 120;  // angle delta of one notch
 // Pan and grab-point checks need edges that can resolve the view: far from
 // the single range's end, and a span well above their spacing.
 inline constexpr double kLargestCheckedEdge = 1e30;
@@ -65,6 +67,25 @@ inline QString PointText(QPoint p) { return QString("(%1, %2)").arg(p.x()).arg(p
 inline bool EdgesFinite(float xmin, float xmax, float ymin, float ymax, float mas) {
   return std::isfinite(xmin) && std::isfinite(xmax) && std::isfinite(ymin) && std::isfinite(ymax) &&
          std::isfinite(mas) && mas > 0.0f;
+}
+
+// Whether the plot can draw the view in a picture of w by h twips: with the
+// XDop that size gives, its edges differ in single precision on both axes,
+// and a step of Mas / 100 still moves x at the edge farthest from zero.
+inline bool Drawable(const ViewState& v, double w, double h) {
+  float xdop = v.XDop;
+  if (h > 0.0) {
+    const double wanted = (w * double(v.Mas) / h - double(v.Mas)) / 2.0;
+    if (std::fabs(wanted) <= static_cast<double>(FLT_MAX)) xdop = static_cast<float>(wanted);
+  }
+  const float left = v.Xmin - xdop;
+  const float right = v.Xmax + xdop;
+  if (!std::isfinite(left) || !std::isfinite(right) || left == right || v.Ymin == v.Ymax) {
+    return false;
+  }
+  const float shag = v.Mas / 100.0f;
+  const float edge = std::max(std::fabs(left), std::fabs(right));
+  return edge + shag != edge;
 }
 
 inline bool SameView(const ViewState& a, const ViewState& b) {

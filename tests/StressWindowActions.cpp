@@ -232,15 +232,32 @@ QString StressRunner::Scale() {
     }
     const ViewState& s = window_.State();
     if (listFocus || !before.MasChanged) return QString();
-    // The field shows whole numbers, so a comma typed into it ends the number.
+    // Its first comma is a decimal point.
     bool overflow = false;
-    const double typed = ui::LeadingNumber(text, &overflow);
+    const double typed = Read(text, &overflow);
     float mas = kDefaultMas;
     bool possible = !overflow && std::fabs(typed) <= static_cast<double>(FLT_MAX);
     if (possible && static_cast<float>(typed) > 0.0f) mas = static_cast<float>(typed);
-    const float d = (mas - before.Mas) / 2.0f;
-    possible = possible &&
-               EdgesFinite(before.Xmin - d, before.Xmax + d, before.Ymin - d, before.Ymax + d, mas);
+    // About the centre; a scale whose view the plot could not draw gives 10.
+    const auto about = [&](float m) {
+      ViewState v = before;
+      const double cx = (double(before.Xmin) + before.Xmax) / 2.0;
+      const double cy = (double(before.Ymin) + before.Ymax) / 2.0;
+      v.Mas = m;
+      v.Xmin = static_cast<float>(cx - m / 2.0);
+      v.Xmax = static_cast<float>(cx + m / 2.0);
+      v.Ymin = static_cast<float>(cy - m / 2.0);
+      v.Ymax = static_cast<float>(cy + m / 2.0);
+      return v;
+    };
+    const auto fits = [](const ViewState& v) {
+      return EdgesFinite(v.Xmin, v.Xmax, v.Ymin, v.Ymax, v.Mas);
+    };
+    possible = possible && fits(about(mas));
+    if (possible && !Drawable(about(mas), PictureTwips().width(), PictureTwips().height())) {
+      mas = kDefaultMas;
+      possible = fits(about(mas));
+    }
     if (s.Mas != (possible ? mas : before.Mas)) {
       return QString("the scale \"%1\" gave Mas %2").arg(text, Num(s.Mas));
     }

@@ -18,6 +18,7 @@
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/Twips.h"
 #include "ui/main/WorldFrame.h"
+#include "ui/main/tests/MainWindowDriver.h"
 #include "ui/point/Chastnoe_frm.h"
 
 namespace checks {
@@ -88,8 +89,8 @@ double SingleSpacing(double magnitude) {
   return 2.0 * std::max(up, down);
 }
 
-QString ViewInvariants::Check(const Main_frm& window, int edgeUpdates) {
-  const ViewState& s = window.State();
+QString ViewInvariants::Check(const driver::MainWindow& main, int edgeUpdates) {
+  const ViewState& s = main.State();
   if (!(std::isfinite(s.Mas) && s.Mas > 0.0f))
     return "Mas is not a positive finite number: " + StateText(s);
   if (!(std::isfinite(s.Xmin) && std::isfinite(s.Xmax) && std::isfinite(s.Ymin) &&
@@ -123,8 +124,7 @@ QString ViewInvariants::Check(const Main_frm& window, int edgeUpdates) {
            StateText(s);
   }
 
-  const auto* picture = window.findChild<const PlotCanvas*>(QStringLiteral("Picture1"));
-  if (!picture) return QStringLiteral("no Picture1");
+  const PlotCanvas* picture = main.canvas;
   const double w = twips::FromPixels(picture->width());
   const double h = twips::FromPixels(picture->height());
   if (h > 0.0) {
@@ -145,11 +145,10 @@ QString ViewInvariants::Check(const Main_frm& window, int edgeUpdates) {
   return {};
 }
 
-QString SlotTableFault(Main_frm& window) {
-  const auto* list = window.findChild<QListWidget*>(QStringLiteral("F_lst"));
-  const auto* field = window.findChild<QLineEdit*>(QStringLiteral("EnterF_txt"));
-  if (!list || !field) return QStringLiteral("no F_lst or EnterF_txt");
-  const ViewState& s = window.State();
+QString SlotTableFault(const driver::MainWindow& main) {
+  const QListWidget* list = main.list;
+  const QLineEdit* field = main.field;
+  const ViewState& s = main.State();
   const int count = list->count();
   if (count < 1 || count > kMaxEntries) return QString("the list holds %1 entries").arg(count);
   if (s.ListBusy) return QStringLiteral("ListBusy is left set");
@@ -197,16 +196,13 @@ QString SlotTableFault(Main_frm& window) {
   return {};
 }
 
-QString GestureFault(Main_frm& window) {
-  const ViewState& s = window.State();
+QString GestureFault(const driver::MainWindow& main) {
+  const ViewState& s = main.State();
   if (s.MouseIsDown) return QStringLiteral("a press is still tracked");
-  const auto* picture = window.findChild<PlotCanvas*>(QStringLiteral("Picture1"));
-  if (!picture) return QStringLiteral("no Picture1");
+  const PlotCanvas* picture = main.canvas;
   if (!picture->Persistent()) return QStringLiteral("persistent drawing is left off");
-  for (const char* name : {"Line1", "Line2"}) {
-    const auto* marker = window.findChild<QWidget*>(QString::fromLatin1(name));
-    if (marker && !marker->isHidden()) return QString("%1 is left shown").arg(name);
-  }
+  if (!main.line1->isHidden()) return QStringLiteral("Line1 is left shown");
+  if (!main.line2->isHidden()) return QStringLiteral("Line2 is left shown");
   if (QApplication::activePopupWidget()) return QStringLiteral("a popup is left open");
   if (QApplication::activeModalWidget()) return QStringLiteral("a modal window is left open");
 
@@ -224,10 +220,10 @@ QString GestureFault(Main_frm& window) {
   return {};
 }
 
-QString DialogFault(Main_frm& window) {
-  const auto* dialog = window.findChild<Chastnoe_frm*>();
+QString DialogFault(const driver::MainWindow& main) {
+  const auto* dialog = main.window->findChild<Chastnoe_frm*>();
   if (!dialog) return {};
-  const auto* toggle = window.findChild<QPushButton*>(QStringLiteral("Chastnoe_check"));
+  const QPushButton* toggle = main.chastnoe;
   const auto* x = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
   const auto* y = dialog->findChild<QLineEdit*>(QStringLiteral("Text2"));
   const auto* show = dialog->findChild<QPushButton*>(QStringLiteral("Command2"));

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-class Main_frm;
+namespace driver {
+struct MainWindow;
+}
 
 namespace checks {
 
@@ -27,7 +29,7 @@ class ViewInvariants {
  public:
   // `edgeUpdates`: how many times the action may have set or moved the
   // edges (pan steps, clicks, a typed scale, a re-centring).
-  QString Check(const Main_frm& window, int edgeUpdates);
+  QString Check(const driver::MainWindow& main, int edgeUpdates);
 
   // The span errors of the last check, in world units.
   double ErrorX() const { return errorX_; }
@@ -45,16 +47,16 @@ class ViewInvariants {
 // translating its entry's text afresh gives (the entry with a pending edit
 // excepted, whose text is not translated yet). Translating afresh writes the
 // same slot again, so a passing check leaves the table as it was.
-QString SlotTableFault(Main_frm& window);
+QString SlotTableFault(const driver::MainWindow& main);
 
 // Nothing of a gesture is left over: no tracked press, persistent drawing on,
 // both markers hidden, no popup open, and Picture1's coordinate system the
 // one of the view state (every change of the view ends in a drawing).
-QString GestureFault(Main_frm& window);
+QString GestureFault(const driver::MainWindow& main);
 
 // The point-value dialog, when it exists, is shown exactly while its toggle
 // is on, its x field holds no comma, and Command2 is enabled exactly while
 // Text2 shows a value, never in the exponent form.
-QString DialogFault(Main_frm& window);
+QString DialogFault(const driver::MainWindow& main);
 
 }  // namespace checks

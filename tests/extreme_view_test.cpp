@@ -42,7 +42,7 @@ const QString kDrawFailed = QStringLiteral("Ошибка при прорисов
 constexpr float kFar = 1e20f;
 constexpr int kZoomInRun = 100;
 constexpr int kZoomOutRun = 130;  // past the largest scale a single holds
-constexpr int kCollapseRun = 20;  // from 1E15 at 1E20 to below the edges' spacing
+constexpr int kCollapseRun = 20;  // from 1E15 at 1E20, far past the singles' spacing there
 constexpr int kPopupSeed = 7;
 constexpr int kDragPixels = 40;
 // How close to the pointer a grabbed point must come back, as a share of Mas:
@@ -55,32 +55,17 @@ const QList<QStringList> kCommands = {{"Максимум"}, {"Минимум"}, 
 enum class Path {
   TypedTinyAtOrigin,         // the scale field: 1E-30 about the origin
   TypedHugeAtFarPoint,       // centred at 1E20 by the point-value dialog, then 1E30
-  TypedTinyAtFarPoint,       // centred at 1E20, then 1E-30: the edges coincide
+  TypedTinyAtFarPoint,       // centred at 1E20, then 1E-30: the edges would coincide
   LeftClicksAtCentre,        // 100 left clicks at the centre of the plot
   RightClicks,               // 130 right clicks
   ClicksPastFarPointSpacing  // 1E15 at 1E20, then 20 left clicks at the centre
 };
 
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  PlotCanvas* picture = window ? Control<PlotCanvas>(*window, "Picture1") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QLineEdit* scale = window ? Control<QLineEdit>(*window, "Mas_txt") : nullptr;
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
-  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
-  QLabel* kursor = window ? Control<QLabel>(*window, "Kursor_lbl") : nullptr;
-  QPushButton* add = window ? Control<QPushButton>(*window, "Add_cmnd") : nullptr;
-  QPushButton* chastnoe = window ? Control<QPushButton>(*window, "Chastnoe_check") : nullptr;
-  QToolButton* bestVid = window ? Control<QToolButton>(*window, "BestVid_check") : nullptr;
+struct Fixture : MainWindow {
   checks::ViewInvariants view;
   QString fault;
 
-  bool Ready() const {
-    return window && picture && field && scale && list && status && kursor && add && chastnoe &&
-           bestVid;
-  }
-  const ViewState& State() const { return window->State(); }
-  QPoint Centre() const { return QPoint(picture->width() / 2, picture->height() / 2); }
+  QPoint Centre() const { return QPoint(canvas->width() / 2, canvas->height() / 2); }
 
   // Runs one timed step and every check after it; keeps the first failure.
   bool Step(const QString& what, int edgeUpdates, const std::function<void()>& body) {
@@ -91,10 +76,10 @@ struct Fixture {
     const qint64 ms = clock.elapsed();
     QString found;
     if (ms > kStepBound.count()) found = QString("took %1 ms").arg(ms);
-    if (found.isEmpty()) found = view.Check(*window, edgeUpdates);
-    if (found.isEmpty()) found = checks::SlotTableFault(*window);
-    if (found.isEmpty()) found = checks::GestureFault(*window);
-    if (found.isEmpty()) found = checks::DialogFault(*window);
+    if (found.isEmpty()) found = view.Check(*this, edgeUpdates);
+    if (found.isEmpty()) found = checks::SlotTableFault(*this);
+    if (found.isEmpty()) found = checks::GestureFault(*this);
+    if (found.isEmpty()) found = checks::DialogFault(*this);
     if (!found.isEmpty()) fault = what + ": " + found;
     return found.isEmpty();
   }
@@ -143,7 +128,7 @@ struct Fixture {
                     .arg(button == Qt::LeftButton ? "left" : "right")
                     .arg(i + 1)
                     .arg(count),
-                1, [&] { QTest::mouseClick(picture, button, {}, Centre()); })) {
+                1, [&] { QTest::mouseClick(canvas, button, {}, Centre()); })) {
         return false;
       }
     }
@@ -189,7 +174,9 @@ class ExtremeViewTest : public QObject {
     const float huge = 1e30f;
     const float clickedIn = std::ldexp(10.0f, -kZoomInRun);
     const float largest = std::ldexp(10.0f, 124);  // 10 * 2^125 is beyond the singles
-    const float collapsed = std::ldexp(1e15f, -kCollapseRun);
+    // At 1E20 singles lie 2^43 apart: one halving of 1E15 leaves a step
+    // that still moves x, the next would not.
+    const float clickedFar = std::ldexp(1e15f, -1);
     for (const bool points : {true, false}) {
       const char* mode = points ? "points" : "segments";
       const auto row = [&](const char* name) {
@@ -199,14 +186,16 @@ class ExtremeViewTest : public QObject {
           << int(Path::TypedTinyAtOrigin) << points << tiny << 0.0f << true << false;
       *row("1E30 typed at 1E20") << int(Path::TypedHugeAtFarPoint) << points << huge << kFar << true
                                  << true;
-      *row("1E-30 typed at 1E20, edges coincide")
-          << int(Path::TypedTinyAtFarPoint) << points << tiny << kFar << false << false;
+      // A typed scale whose edges would coincide counts as none: 10, whose
+      // edges coincide at 1E20 too.
+      *row("1E-30 typed at 1E20, edges would coincide: 10")
+          << int(Path::TypedTinyAtFarPoint) << points << 10.0f << kFar << false << false;
       *row("100 left clicks") << int(Path::LeftClicksAtCentre) << points << clickedIn << 0.0f
                               << true << false;
       *row("130 right clicks, the last refused")
           << int(Path::RightClicks) << points << largest << 0.0f << true << true;
-      *row("20 left clicks from 1E15 at 1E20, past the edges' spacing")
-          << int(Path::ClicksPastFarPointSpacing) << points << collapsed << kFar << false << false;
+      *row("20 left clicks from 1E15 at 1E20, all but the first refused")
+          << int(Path::ClicksPastFarPointSpacing) << points << clickedFar << kFar << true << false;
     }
   }
 
@@ -250,13 +239,13 @@ class ExtremeViewTest : public QObject {
     // Pointer work at this scale. A view that cannot be drawn keeps the frame
     // of the last drawing, and the pointer reports positions in it.
     const QPoint at = f.Centre();
-    const QPointF world = f.picture->WorldAt(QPointF(at));
+    const QPointF world = f.canvas->WorldAt(QPointF(at));
     QVERIFY2(f.Step(QStringLiteral("a move without a button"), 0,
                     [&] {
                       QMouseEvent move(QEvent::MouseMove, QPointF(at),
-                                       QPointF(f.picture->mapToGlobal(at)), Qt::NoButton,
+                                       QPointF(f.canvas->mapToGlobal(at)), Qt::NoButton,
                                        Qt::NoButton, Qt::NoModifier);
-                      QCoreApplication::sendEvent(f.picture, &move);
+                      QCoreApplication::sendEvent(f.canvas, &move);
                     }),
              qPrintable(f.fault));
     QCOMPARE(f.kursor->text(), ui::FormatPicture(SaturateToSingle(world.x()), s.Fmt) + " ; " +
@@ -265,16 +254,17 @@ class ExtremeViewTest : public QObject {
     const QPoint to = at + QPoint(kDragPixels, kDragPixels);
     QVERIFY2(f.Step(QStringLiteral("a left drag"), 4,
                     [&] {
-                      QTest::mousePress(f.picture, Qt::LeftButton, {}, at);
-                      QTest::mouseMove(f.picture, at + QPoint(kDragPixels / 2, 0));
-                      QTest::mouseMove(f.picture, to);
-                      QTest::mouseRelease(f.picture, Qt::LeftButton, {}, to);
+                      QTest::mousePress(f.canvas, Qt::LeftButton, {}, at);
+                      QTest::mouseMove(f.canvas, at + QPoint(kDragPixels / 2, 0));
+                      QTest::mouseMove(f.canvas, to);
+                      QTest::mouseRelease(f.canvas, Qt::LeftButton, {}, to);
                     }),
              qPrintable(f.fault));
     if (drawable) {
-      // The grabbed point has followed the pointer.
-      const QPointF grabbed = f.picture->WorldAt(QPointF(to));
-      const double tolerance = double(s.Mas) * kGrabTolerance;
+      // The grabbed point has followed the pointer, as closely as the
+      // singles there let the edges follow it.
+      const QPointF grabbed = f.canvas->WorldAt(QPointF(to));
+      const double tolerance = double(s.Mas) * kGrabTolerance + checks::SingleSpacing(middle);
       QVERIFY(std::fabs(grabbed.x() - double(SaturateToSingle(world.x()))) <= tolerance);
       QVERIFY(std::fabs(grabbed.y() - double(SaturateToSingle(world.y()))) <= tolerance);
     }
@@ -285,10 +275,10 @@ class ExtremeViewTest : public QObject {
     for (const QStringList& command : kCommands) {
       QVERIFY2(f.Step("a right drag, then " + command.join(" "), 0,
                       [&] {
-                        QTest::mousePress(f.picture, Qt::RightButton, {}, to);
-                        QTest::mouseMove(f.picture, at);
+                        QTest::mousePress(f.canvas, Qt::RightButton, {}, to);
+                        QTest::mouseMove(f.canvas, at);
                         picker.ArmWith(command);
-                        QTest::mouseRelease(f.picture, Qt::RightButton, {}, at);
+                        QTest::mouseRelease(f.canvas, Qt::RightButton, {}, at);
                         picker.Disarm();
                       }),
                qPrintable(f.fault));

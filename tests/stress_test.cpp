@@ -56,6 +56,7 @@ ActionWeights WeightsOf(Mix mix) {
                       {K::LeftClick, 120},
                       {K::RightClick, 100},
                       {K::ZoomRun, 25},
+                      {K::Wheel, 80},
                       {K::Pan, 150},
                       {K::Select, 140},
                       {K::ButtonChord, 40},
@@ -89,13 +90,14 @@ ActionWeights WeightsOf(Mix mix) {
       break;
   }
   return Weights(
-      {{K::TypeFormula, 120}, {K::EditFormula, 50},   {K::Enter, 60},   {K::LeftClick, 60},
-       {K::RightClick, 50},   {K::ZoomRun, 6},        {K::Pan, 60},     {K::Select, 70},
-       {K::ButtonChord, 15},  {K::Hover, 30},         {K::Add, 50},     {K::AddToLimit, 2},
-       {K::Delete, 40},       {K::DeleteToOne, 2},    {K::TickBox, 50}, {K::SpaceTick, 20},
-       {K::ClickEntry, 40},   {K::ListKey, 20},       {K::Option, 40},  {K::Centre, 40},
-       {K::Scale, 40},        {K::DialogToggle, 20},  {K::DialogX, 40}, {K::DialogShow, 15},
-       {K::DialogChoose, 15}, {K::DialogCloseBox, 5}, {K::Help, 15},    {K::Resize, 10}});
+      {{K::TypeFormula, 120}, {K::EditFormula, 50},  {K::Enter, 60},         {K::LeftClick, 60},
+       {K::RightClick, 50},   {K::ZoomRun, 6},       {K::Wheel, 30},         {K::Pan, 60},
+       {K::Select, 70},       {K::ButtonChord, 15},  {K::Hover, 30},         {K::Add, 50},
+       {K::AddToLimit, 2},    {K::Delete, 40},       {K::DeleteToOne, 2},    {K::TickBox, 50},
+       {K::SpaceTick, 20},    {K::ClickEntry, 40},   {K::ListKey, 20},       {K::Option, 40},
+       {K::Centre, 40},       {K::Scale, 40},        {K::DialogToggle, 20},  {K::DialogX, 40},
+       {K::DialogShow, 15},   {K::DialogChoose, 15}, {K::DialogCloseBox, 5}, {K::Help, 15},
+       {K::Resize, 10}});
 }
 
 std::uint32_t EnvironmentNumber(const char* name, std::uint32_t fallback) {
@@ -138,9 +140,9 @@ class StressTest : public QObject {
         "PLOTIKS_STRESS_ACTIONS", static_cast<std::uint32_t>(actions / kActionDivisor)));
     qInfo("seed %u, %d actions", seed, actions);
 
-    std::unique_ptr<Main_frm> window = driver::OpenWindow();
-    QVERIFY(window);
-    StressRunner runner(*window, seed, kStepBound);
+    const driver::MainWindow main;
+    QVERIFY(main.Ready());
+    StressRunner runner(main, seed, kStepBound);
     QVERIFY(runner.Ready());
     const ActionWeights weights = WeightsOf(static_cast<Mix>(mix));
     for (int i = 0; i < actions; ++i) {

@@ -1,11 +1,15 @@
 #include "ui/common/NumberText.h"
 
+#include <QByteArray>
 #include <QLocale>
+#include <QStringView>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "search/Functions_Mdl.h"
 
 namespace ui {
 namespace {
@@ -49,7 +53,17 @@ bool BelowOne(std::string_view number) {
 }  // namespace
 
 QString FormatFixed(double value, int decimals) {
-  QString text = DisplayLocale().toString(value, 'f', decimals);
+  const QLocale locale = DisplayLocale();
+  QString text = locale.toString(value, 'f', decimals);
+  // A negative zero, or a negative value that rounds to zero, is shown
+  // without its sign: "-0,0" reads as a different number from "0,0".
+  const QString minus = locale.negativeSign();
+  if (text.startsWith(minus)) {
+    const QStringView digits = QStringView(text).mid(minus.size());
+    if (std::none_of(digits.begin(), digits.end(), [](QChar c) { return c.digitValue() > 0; })) {
+      text.remove(0, minus.size());
+    }
+  }
   return text;
 }
 
@@ -59,7 +73,17 @@ QString FormatPicture(double value, const QString& picture) {
   return FormatFixed(value, decimals);
 }
 
-QString FormatGeneral(double value) { return DisplayLocale().toString(value, 'G', 15); }
+QString FormatGeneral(double value) {
+  // Adding zero turns a negative zero into zero, which prints without a sign.
+  return DisplayLocale().toString(value + 0.0, 'G', 15);
+}
+
+QString CommaToDot(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  const std::string fixed = Functions_Mdl::CommaToDot(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return QString::fromUtf8(fixed.data(), static_cast<qsizetype>(fixed.size()));
+}
 
 QString FormatFull(double value) {
   return QString::number(value, 'g', QLocale::FloatingPointShortest);

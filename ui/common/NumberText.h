@@ -7,12 +7,14 @@
 namespace ui {
 
 // The value with a fixed number of decimals ("0" -> 0, "0.0" -> 1, ...),
-// in the user's regional form without group separators.
+// in the user's regional form without group separators. A value that shows
+// as zero shows without a minus sign.
 QString FormatPicture(double value, const QString& picture);
 QString FormatFixed(double value, int decimals);
 
 // At most 15 significant digits; an exponent with a capital "E" for very
-// large or very small magnitudes; regional decimal separator.
+// large or very small magnitudes; regional decimal separator. A negative
+// zero shows as "0".
 QString FormatGeneral(double value);
 
 // The default number-to-text conversion (always a point, shortest exact form).
@@ -22,5 +24,9 @@ QString FormatFull(double value);
 // (blanks ignored, a point as the separator, an optional E exponent); 0 if none.
 // A number beyond the double range gives 0 and sets *overflow.
 double LeadingNumber(const QString& text, bool* overflow = nullptr);
+
+// The text with its first comma replaced by a point, so that a number the
+// program showed in a comma locale reads back (Functions_Mdl::CommaToDot).
+QString CommaToDot(const QString& text);
 
 }  // namespace ui

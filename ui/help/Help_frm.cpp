@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
+#include "ui/common/Twips.h"
 #include "ui/common/WindowText.h"
 #include "ui/help/HelpText.h"
-#include "ui/main/Twips.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/common/WindowCentring.h"
 #include "ui/common/WindowText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
@@ -267,6 +268,7 @@ void Main_frm::ConnectControls() {
     if (!rowChangedSincePress_) F_lst_Click();
   });
   connect(F_lst, &QListWidget::itemChanged, this, &Main_frm::F_lst_ItemCheck);
+  connect(F_lst, &QListWidget::itemSelectionChanged, this, &Main_frm::F_lst_KeepHighlight);
   F_lst->installEventFilter(this);
   F_lst->viewport()->installEventFilter(this);
   Picture1->installEventFilter(this);
@@ -342,7 +344,14 @@ void Main_frm::Prorisovka(bool RunCls) {
   for (int i = 0; i < F_lst->count(); ++i) {
     if (EntryTicked(i)) curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
   }
-  if (!DrawPlot(*Picture1, view, options, curves, RunCls)) Status_lbl->setText(kDrawFailed);
+  if (!DrawPlot(*Picture1, view, options, curves, RunCls)) {
+    Status_lbl->setText(kDrawFailed);
+    drawFailed_ = true;
+  } else if (drawFailed_) {
+    // The failure message would otherwise outlive the view that caused it.
+    drawFailed_ = false;
+    RefreshStatus(false);
+  }
   Picture1->update();
 }
 
@@ -377,11 +386,11 @@ void Main_frm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shownBefore_) return;
   shownBefore_ = true;
-  if (const QScreen* screen = this->screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  auto* centring = new ui::FrameCentring(*this, [this] {
+    const QScreen* screen = this->screen();
+    return screen ? screen->availableGeometry() : frameGeometry();
+  });
+  centring->Centre();
 }
 
 void Main_frm::closeEvent(QCloseEvent* event) {

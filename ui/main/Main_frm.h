@@ -32,7 +32,10 @@ class QPushButton;
 class QToolButton;
 struct WindowLayout;
 
-class Main_frm : public QWidget, public PointHost {
+// Final: the constructor runs code that calls the class's overrides (the
+// first layout pass, the first drawing), which in a derived class would
+// not reach the derived overrides.
+class Main_frm final : public QWidget, public PointHost {
   Q_OBJECT
 
  public:
@@ -67,6 +70,7 @@ class Main_frm : public QWidget, public PointHost {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -97,6 +101,7 @@ class Main_frm : public QWidget, public PointHost {
   void Del_cmnd_Click();
   void Chastnoe_check_Click();
   void RetranslateAll();
+  void F_lst_KeepHighlight();
 
   // Main_frm_View.cpp
   void Mas_txt_Change();
@@ -106,6 +111,8 @@ class Main_frm : public QWidget, public PointHost {
   void Linii_check_Click();
   void BestVid_check_Click();
   void ShowScale();
+  double PictureWidthTwips() const;
+  double PictureHeightTwips() const;
 
   // Main_frm_Pointer.cpp: press, move and release on Picture1, world units.
   void SetUpPointer();
@@ -116,6 +123,8 @@ class Main_frm : public QWidget, public PointHost {
   void PlaceKursor(float X, float Y);
   void ShowInterval(const QString& prefix);
   void ClickZoom(float X, float Y);
+  void WheelZoom(int notches, float X, float Y);
+  void FinishZoom();
   void EndPan(float X, float Y);
   void EndSelection(float X, float Y);
 
@@ -154,4 +163,6 @@ class Main_frm : public QWidget, public PointHost {
 
   bool shownBefore_ = false;
   bool rowChangedSincePress_ = false;  // the list's row moved since the last mouse press
+  bool drawFailed_ = false;            // the status line shows that the last drawing failed
+  int wheelRemainder_ = 0;             // wheel angle short of a whole notch, eighths of a degree
 };

@@ -83,6 +83,16 @@ void Main_frm::F_lst_Click() {
   state_.ListBusy = false;
 }
 
+void Main_frm::F_lst_KeepHighlight() {
+  // The current entry is always the highlighted one. A click on the empty
+  // part of the list (or a Ctrl+click on the entry) clears the highlight and
+  // leaves the entry current: the highlight is put back at once. Only an
+  // empty highlight is mended, since while the current entry changes the
+  // highlight moves before the current entry does.
+  QListWidgetItem* current = F_lst->currentItem();
+  if (current && F_lst->selectedItems().isEmpty()) current->setSelected(true);
+}
+
 void Main_frm::F_lst_ItemCheck(QListWidgetItem* item) {
   if (state_.ListBusy) return;
   const int k = F_lst->row(item);

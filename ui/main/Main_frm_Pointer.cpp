@@ -9,13 +9,16 @@
 //               button) or a selection (any other button)
 //   Panning   - moves drag the view, drawn fast with segments
 //   Selecting - moves drag Line2; the release opens MainMenu
+// The wheel zooms about the pointer while no gesture is under way.
 #include <QCursor>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ui/common/Beep.h"
 #include "ui/common/NumberText.h"
@@ -35,6 +38,10 @@ const QString kIntervalMiddle = QStringLiteral(" до ");
 // The popup's place is kept this many logical pixels around the plotting
 // area, whatever world position the release reports.
 constexpr double kPopupReach = 1 << 16;
+
+// One notch of a mouse wheel, in the eighths of a degree that wheel events
+// count; touchpads send smaller steps, which add up to notches.
+constexpr int kWheelNotch = 120;
 
 }  // namespace
 
@@ -143,20 +150,67 @@ void Main_frm::Picture1_MouseUp(Qt::MouseButton, float X, float Y) {
 
 // A left click makes the clicked point the centre and halves the scale; any
 // other click keeps the centre and doubles it. A zoom that would leave the
-// single range keeps the view; the rest still runs.
+// single range or give a view the plot cannot draw is refused with a beep
+// and keeps the view; the rest still runs.
 void Main_frm::ClickZoom(float X, float Y) {
   RefreshStatus(false);
-  if (state_.LeftBtn) {
-    view_ops::ZoomIn(state_, X, Y);
-  } else {
-    view_ops::ZoomOut(state_);
+  const bool zoomed =
+      state_.LeftBtn
+          ? view_ops::ZoomDrawable(state_, PictureWidthTwips(), PictureHeightTwips(),
+                                   [&](ViewState& s) { return view_ops::ZoomIn(s, X, Y); })
+          : view_ops::ZoomDrawable(state_, PictureWidthTwips(), PictureHeightTwips(),
+                                   [](ViewState& s) { return view_ops::ZoomOut(s); });
+  if (!zoomed) ui::Beep();
+  FinishZoom();
+}
+
+// Each notch away from the user halves the scale, each towards the user
+// doubles it, about (X, Y), with the refusals of the click zoom; the first
+// refused notch ends the turn.
+void Main_frm::WheelZoom(int notches, float X, float Y) {
+  const bool in = notches > 0;
+  for (int n = std::abs(notches); n > 0; --n) {
+    if (!view_ops::ZoomDrawable(state_, PictureWidthTwips(), PictureHeightTwips(),
+                                [&](ViewState& s) { return view_ops::ZoomAbout(s, X, Y, in); })) {
+      ui::Beep();
+      break;
+    }
   }
+  FinishZoom();
+}
+
+void Main_frm::FinishZoom() {
   // The field now shows the applied scale: an unapplied edit of it is gone,
   // and the next Enter must not read the rounded whole number back.
   ShowScale();
   state_.MasChanged = false;
   UpdateXDopFromPicture();
   Prorisovka(true);
+}
+
+void Main_frm::wheelEvent(QWheelEvent* event) {
+  // The plot leaves wheel events to its window; turns over other controls
+  // that leave them too are not for the plot.
+  const QPointF onPicture = Picture1->mapFrom(this, event->position());
+  if (!Picture1->rect().contains(onPicture.toPoint())) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  if (state_.MouseIsDown || event->buttons() != Qt::NoButton) {
+    wheelRemainder_ = 0;
+    return;
+  }
+  // The direction the wheel turned, also where the desktop reverses the
+  // reported delta (natural scrolling): away from the user zooms in.
+  const int delta = event->angleDelta().y();
+  wheelRemainder_ += event->inverted() ? -delta : delta;
+  const int notches = wheelRemainder_ / kWheelNotch;
+  wheelRemainder_ -= notches * kWheelNotch;
+  if (notches == 0) return;
+  // The point under the pointer, in the frame of the last drawing.
+  const QPointF world = Picture1->WorldAt(onPicture);
+  WheelZoom(notches, SaturateToSingle(world.x()), SaturateToSingle(world.y()));
 }
 
 void Main_frm::EndPan(float X, float Y) {

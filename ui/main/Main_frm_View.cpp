@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "ui/common/NumberText.h"
+#include "ui/common/Twips.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
-#include "ui/main/Twips.h"
 #include "ui/main/ViewOps.h"
 
 namespace {
@@ -19,6 +19,10 @@ const QString kTipPad = QStringLiteral(" ");
 }  // namespace
 
 void Main_frm::Mas_txt_Change() { state_.MasChanged = true; }
+
+// The plotting area's size as XDop takes it.
+double Main_frm::PictureWidthTwips() const { return twips::FromPixels(Picture1->width()); }
+double Main_frm::PictureHeightTwips() const { return twips::FromPixels(Picture1->height()); }
 
 void Main_frm::ShowScale() {
   Mas_txt->setText(ui::FormatPicture(state_.Mas, view_ops::kScalePicture));
@@ -36,9 +40,12 @@ void Main_frm::Run_cmnd_Click() {
   if (state_.MasChanged) {
     state_.MasChanged = false;
     // A number beyond the single range, or one that would carry the edges
-    // out of it, leaves the scale as it was.
+    // out of it, leaves the scale as it was; one whose view the plot could
+    // not draw gives 10.
     const std::optional<float> typed = view_ops::ScaleFromText(Mas_txt->text());
-    if (typed) view_ops::ApplyScale(state_, *typed);
+    if (typed) {
+      view_ops::ApplyTypedScale(state_, *typed, PictureWidthTwips(), PictureHeightTwips());
+    }
     UpdateXDopFromPicture();
     ShowScale();
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ui/main/LineMarker.h"
+#include "ui/main/PixelRounding.h"
 #include "ui/main/SegmentRaster.h"
 
 namespace {
@@ -25,7 +26,7 @@ constexpr int kMaxLineWidth = 2;
 
 // Grid lines and axes are cut to the image widened by this many device
 // pixels plus the pen width: their bands keep their ends off the image.
-constexpr double kClipMargin = 4.0;
+constexpr double kBandClipMargin = 4.0;
 
 // Children are kept within this many logical pixels of the canvas, whatever
 // world position they are given.
@@ -48,13 +49,6 @@ QImage Resized(const QImage& old, QSize size, qreal dpr, QRgb background) {
     for (int r = 0; r < rows; ++r) std::memcpy(image.scanLine(r), old.constScanLine(r), bytes);
   }
   return image;
-}
-
-// floor() for a value well inside the int range; a plain conversion and a
-// correction, cheaper than the library call on every point.
-int FloorToInt(double value) {
-  const int truncated = static_cast<int>(value);
-  return truncated > value ? truncated - 1 : truncated;
 }
 
 // `Width` pixels from `first` in each of `rows` rows.
@@ -188,7 +182,7 @@ void PlotCanvas::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
   if (ax == bx || ay == by) {
     // Grid lines and axes (and flat pieces of curves): bands of the line
     // width, like the points.
-    const double margin = kClipMargin + penWidth_;
+    const double margin = kBandClipMargin + penWidth_;
     if (ClipSegment(ax, ay, bx, by, -margin, -margin, frame_.PixelWidth() + margin,
                     frame_.PixelHeight() + margin)) {
       FillBand(pixels, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),

@@ -4,15 +4,17 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/main/PixelRounding.h"
+
 namespace {
 
 // A segment is first cut to the target widened by this many pixels beyond
 // half its width: nothing of its stroke is lost, and every coordinate the
 // stepping sees is a small number.
-constexpr double kClipMargin = 2.0;
+constexpr double kStrokeClipMargin = 2.0;
 // Thin lines are cut one pixel outside, where QPainter cuts them: the cut
 // moves the ends that the steps start from.
-constexpr double kThinClipMargin = 1.0;
+constexpr double kThinLineClipMargin = 1.0;
 
 // Pens up to this wide draw one pixel per step, as QPainter's do.
 constexpr double kThinWidth = 1.0;
@@ -28,17 +30,6 @@ constexpr double kFlatDirection = 1e-12;
 // The value kept within [low, high]; NaN becomes low.
 double Within(double value, double low, double high) {
   return value > low ? (value < high ? value : high) : low;
-}
-
-// floor() and ceil() for values already cut to a few pixels beyond the
-// target: a conversion and a correction, cheaper than the library calls.
-int FloorToInt(double value) {
-  const int truncated = static_cast<int>(value);
-  return truncated > value ? truncated - 1 : truncated;
-}
-int CeilToInt(double value) {
-  const int truncated = static_cast<int>(value);
-  return truncated < value ? truncated + 1 : truncated;
 }
 
 // QPainter steps thin lines from ends cut to 1/64 pixel toward zero; on
@@ -237,7 +228,7 @@ void RasterSegment(const RasterTarget& target, double ax, double ay, double bx, 
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   if (!std::isfinite(width) || width < 0.0) return;
   width = std::min(width, kMaxWidth);
-  const double reach = width <= kThinWidth ? kThinClipMargin : width / 2.0 + kClipMargin;
+  const double reach = width <= kThinWidth ? kThinLineClipMargin : width / 2.0 + kStrokeClipMargin;
   if (!ClipSegment(ax, ay, bx, by, -reach, -reach, target.width + reach, target.height + reach)) {
     return;
   }

@@ -1,26 +1,11 @@
-// The main window's layout in twips (1/1440 inch): the designed places of the
-// controls and the distances that the resize rules keep from the window's
-// outer edges. Fifteen twips make one logical pixel; Qt scales logical
-// pixels for high-DPI screens.
+// The main window's design in twips: the designed places of the controls
+// and the distances that the resize rules keep from the window's outer
+// edges. The unit and its conversion to pixels are shared by all windows.
 #pragma once
 
+#include "ui/common/Twips.h"
+
 namespace twips {
-
-inline constexpr int kTwipsPerPixel = 15;
-
-// Pixels for a twips value, to the nearest pixel (halves away from zero).
-constexpr int ToPixels(int value) {
-  return value >= 0 ? (value + kTwipsPerPixel / 2) / kTwipsPerPixel
-                    : -((-value + kTwipsPerPixel / 2) / kTwipsPerPixel);
-}
-constexpr int FromPixels(int pixels) { return pixels * kTwipsPerPixel; }
-
-struct Rect {
-  int left;
-  int top;
-  int width;
-  int height;
-};
 
 // The window: its client area, and the caption and borders that the outer
 // size adds to it. The outer size is always computed as client + frame, so

@@ -1,20 +1,17 @@
 #include "ui/main/ViewOps.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
-#include <string>
 
-#include "search/Functions_Mdl.h"
+#include "search/SingleRange.h"
 #include "ui/common/NumberText.h"
+#include "ui/main/WorldFrame.h"
 
 namespace view_ops {
 namespace {
 
-bool FitsSingle(double value) {
-  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
-}
+using single_range::FitsSingle;
 
 bool EdgesFinite(const ViewState& s) {
   return std::isfinite(s.Xmin) && std::isfinite(s.Xmax) && std::isfinite(s.Ymin) &&
@@ -67,9 +64,8 @@ bool Centre(ViewState& state, float x, float y) {
 }
 
 std::optional<float> ScaleFromText(const QString& text) {
-  // The field shows whole numbers only, so a typed comma ends the number.
   bool overflow = false;
-  const double value = ui::LeadingNumber(text, &overflow);
+  const double value = ui::LeadingNumber(ui::CommaToDot(text), &overflow);
   if (overflow || !FitsSingle(value)) return std::nullopt;
   const float mas = static_cast<float>(value);
   if (!(mas > 0.0f)) return kDefaultMas;
@@ -94,6 +90,28 @@ bool ApplyScale(ViewState& state, float newMas) {
   return Commit(state, next);
 }
 
+bool Drawable(const ViewState& state) {
+  const float left = state.Xmin - state.XDop;
+  const float right = state.Xmax + state.XDop;
+  if (!WorldFrame::Usable(left, state.Ymax, right, state.Ymin)) return false;
+  // Singles lie farthest apart at the edge of the largest magnitude.
+  const float farthest = std::max(std::fabs(left), std::fabs(right));
+  return farthest + state.Shag != farthest;
+}
+
+bool ApplyTypedScale(ViewState& state, float typed, double width, double height) {
+  ViewState next = state;
+  if (!ApplyScale(next, typed)) return false;
+  UpdateXDop(next, width, height);
+  if (!Drawable(next)) {
+    next = state;
+    if (!ApplyScale(next, kDefaultMas)) return false;
+    UpdateXDop(next, width, height);
+  }
+  state = next;
+  return true;
+}
+
 bool ZoomIn(ViewState& state, float x, float y) {
   ViewState next = state;
   const float quarter = state.Mas / 4.0f;
@@ -114,6 +132,26 @@ bool ZoomOut(ViewState& state) {
   next.Ymin -= half;
   next.Ymax += half;
   next.Mas = half * 4.0f;
+  return Commit(state, next);
+}
+
+bool ZoomAbout(ViewState& state, float x, float y, bool in) {
+  // Every distance from (x, y) scales by the factor; the centre, in double,
+  // moves with them, and the edges are the new centre +- Mas/2.
+  const double factor = in ? 0.5 : 2.0;
+  const double mas = static_cast<double>(state.Mas) * factor;
+  const double cx = x + ((static_cast<double>(state.Xmin) + state.Xmax) / 2.0 - x) * factor;
+  const double cy = y + ((static_cast<double>(state.Ymin) + state.Ymax) / 2.0 - y) * factor;
+  const double half = mas / 2.0;
+  for (const double value : {mas, cx - half, cx + half, cy - half, cy + half}) {
+    if (!FitsSingle(value)) return false;
+  }
+  ViewState next = state;
+  next.Mas = static_cast<float>(mas);
+  next.Xmin = static_cast<float>(cx - half);
+  next.Xmax = static_cast<float>(cx + half);
+  next.Ymin = static_cast<float>(cy - half);
+  next.Ymax = static_cast<float>(cy + half);
   return Commit(state, next);
 }
 

@@ -1,9 +1,10 @@
 // The view arithmetic of the main window, on the state record alone:
-// centring, a typed scale, click zooms, panning, the aspect correction XDop
-// and the coordinate picture. Every operation keeps the four edges Mas apart
-// (centre +- Mas/2, equal offsets, or equal widening), Shag = Mas / 100 and
-// Fmt in step with Mas. An operation whose result would not be a finite
-// single, or would make Mas zero, leaves the state as it was and says false.
+// centring, a typed scale, click and wheel zooms, panning, the aspect
+// correction XDop and the coordinate picture. Every operation keeps the four
+// edges Mas apart (centre +- Mas/2, equal offsets, or equal widening),
+// Shag = Mas / 100 and Fmt in step with Mas. An operation whose result would
+// not be a finite single, or would make Mas zero, leaves the state as it was
+// and says false.
 #pragma once
 
 #include <QString>
@@ -38,19 +39,49 @@ bool UpdateXDop(ViewState& state, double width, double height);
 // Centres the view on (x, y) keeping Mas.
 bool Centre(ViewState& state, float x, float y);
 
-// The scale typed into Mas_txt: the leading number of the text (a comma ends
-// it); a value not above zero gives the default 10.
+// The scale typed into Mas_txt: the leading number of the text, its first
+// comma read as a decimal point ("2,5" is 2.5, as the program writes it in a
+// comma locale); a value not above zero gives the default 10.
 // Empty when the number lies beyond the single range.
 std::optional<float> ScaleFromText(const QString& text);
 
 // Replaces Mas by newMas about the present centre, then Shag and Fmt.
 bool ApplyScale(ViewState& state, float newMas);
 
+// Whether the plot can draw the view: with XDop, its edges differ in single
+// precision on both axes, and a step of Shag moves x anywhere in it. A view
+// with equal edges cannot be drawn at all; one whose step does not move x
+// puts all its samples on a few x values, at the cost of the sampling cap.
+bool Drawable(const ViewState& state);
+
+// A typed scale about the present centre, with XDop for a plotting area of
+// width by height. A scale whose view would not be Drawable counts as no
+// scale at all: the default 10, like a scale that is not above zero.
+bool ApplyTypedScale(ViewState& state, float typed, double width, double height);
+
 // Left click at (x, y): that point becomes the centre and the scale halves.
 bool ZoomIn(ViewState& state, float x, float y);
 
 // Right click: the centre stays and the scale doubles.
 bool ZoomOut(ViewState& state);
+
+// One notch of the wheel about (x, y): the scale halves (in) or doubles, and
+// (x, y) stays where it is in the plotting area.
+bool ZoomAbout(ViewState& state, float x, float y, bool in);
+
+// A zoom that the plot can draw: `zoom` runs on a copy of the state, whose
+// XDop is then set for a plotting area of width by height; the copy replaces
+// the state only when the zoom worked and the view is Drawable. False leaves
+// the state as it was.
+template <class Zoom>
+bool ZoomDrawable(ViewState& state, double width, double height, Zoom zoom) {
+  ViewState next = state;
+  if (!zoom(next)) return false;
+  UpdateXDop(next, width, height);  // an area with no height keeps XDop
+  if (!Drawable(next)) return false;
+  state = next;
+  return true;
+}
 
 // One pan step of a drag grabbed at (X0, Y0) with the pointer now at (x, y).
 bool Pan(ViewState& state, float x, float y);

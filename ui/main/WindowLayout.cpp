@@ -33,11 +33,6 @@ WindowLayout LayoutFor(int w, int h, int heightFix) {
 int SnapOuterWidth(int w) { return std::max(w, kMinOuterWidth); }
 int SnapOuterHeight(int h) { return std::max(h, kMinOuterHeight); }
 
-QRect ToPixelRect(const twips::Rect& place) {
-  return QRect(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width),
-               ToPixels(place.height));
-}
-
 int HeightFixFor(int outerHeight) {
   return outerHeight == kDesignedOuterHeight ? 0 : kOtherHeightFix;
 }

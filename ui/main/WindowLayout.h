@@ -2,8 +2,6 @@
 // size, in twips. Elements the rules do not move keep their designed places.
 #pragma once
 
-#include <QRect>
-
 #include "ui/main/Twips.h"
 
 struct WindowLayout {
@@ -31,6 +29,3 @@ int SnapOuterHeight(int h);
 
 // HeightFix for the outer height read at start-up.
 int HeightFixFor(int outerHeight);
-
-// A place in twips as logical pixels, each edge to the nearest pixel.
-QRect ToPixelRect(const twips::Rect& place);

@@ -4,16 +4,12 @@
 // the right (bottom) edge; pixel column c covers [c, c + 1).
 #pragma once
 
-#include <cfloat>
 #include <cmath>
 
-// A double as a single, saturated at the largest finite single: a value too
-// large for a single still lies beyond every edge a single can express.
-inline float SaturateToSingle(double value) {
-  if (value > static_cast<double>(FLT_MAX)) return FLT_MAX;
-  if (value < -static_cast<double>(FLT_MAX)) return -FLT_MAX;
-  return static_cast<float>(value);  // NaN stays NaN
-}
+#include "search/SingleRange.h"
+
+// World positions computed in double reach the view state as singles.
+using single_range::SaturateToSingle;
 
 class WorldFrame {
  public:

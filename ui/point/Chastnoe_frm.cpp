@@ -9,16 +9,15 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "formula/F_mdl.h"
-#include "search/Functions_Mdl.h"
+#include "search/SingleRange.h"
 #include "ui/common/Beep.h"
 #include "ui/common/NumberText.h"
+#include "ui/common/Twips.h"
+#include "ui/common/WindowCentring.h"
 #include "ui/common/WindowText.h"
-#include "ui/main/Twips.h"
 
 namespace {
 
@@ -39,25 +38,6 @@ constexpr int kFixedDecimals = 15;
 const QString kCaption = QStringLiteral("Частное значение");
 const QString kItemPrefix = QStringLiteral(" y = ");
 const QString kFailureText = QStringLiteral("Ошибка");
-
-QRect ToPixels(const twips::Rect& place) {
-  return {twips::ToPixels(place.left), twips::ToPixels(place.top), twips::ToPixels(place.width),
-          twips::ToPixels(place.height)};
-}
-
-QString CommaToDot(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  const std::string fixed = Functions_Mdl::CommaToDot(
-      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-  return QString::fromUtf8(fixed.data(), static_cast<qsizetype>(fixed.size()));
-}
-
-// False for a value that a single cannot hold.
-bool ToSingle(double value, float& single) {
-  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
-  single = static_cast<float>(value);
-  return true;
-}
 
 }  // namespace
 
@@ -85,25 +65,25 @@ void Chastnoe_frm::BuildControls() {
   // Created in drawing order: a later sibling lies on top of the wide labels.
   Label1 = new QLabel(QStringLiteral("F:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(ToPixels(kLabel1Place));
+  Label1->setGeometry(twips::ToPixelRect(kLabel1Place));
 
   Combo1 = new QComboBox(this);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(false);
   Combo1->setFont(ui::VerdanaFont());
-  Combo1->setGeometry(ToPixels(kCombo1Place));
+  Combo1->setGeometry(twips::ToPixelRect(kCombo1Place));
 
   Label2 = new QLabel(QStringLiteral("X:"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(ToPixels(kLabel2Place));
+  Label2->setGeometry(twips::ToPixelRect(kLabel2Place));
 
   Text1 = new QLineEdit(QStringLiteral("0"), this);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(ToPixels(kText1Place));
+  Text1->setGeometry(twips::ToPixelRect(kText1Place));
 
   Label3 = new QLabel(QStringLiteral("Y:"), this);
   Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setGeometry(ToPixels(kLabel3Place));
+  Label3->setGeometry(twips::ToPixelRect(kLabel3Place));
 
   Text2 = new QLineEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
@@ -111,12 +91,12 @@ void Chastnoe_frm::BuildControls() {
   QPalette buttonFace = Text2->palette();
   buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
   Text2->setPalette(buttonFace);
-  Text2->setGeometry(ToPixels(kText2Place));
+  Text2->setGeometry(twips::ToPixelRect(kText2Place));
 
   Command2 = new QPushButton(QStringLiteral("Показать на графике"), this);
   Command2->setObjectName(QStringLiteral("Command2"));
   Command2->setDefault(true);
-  Command2->setGeometry(ToPixels(kCommand2Place));
+  Command2->setGeometry(twips::ToPixelRect(kCommand2Place));
 
   // Each field is named after the label beside it.
   const std::pair<QLabel*, QWidget*> buddies[] = {
@@ -163,7 +143,7 @@ void Chastnoe_frm::Combo1Activated(int index) {
 
 void Chastnoe_frm::Text1Changed() {
   const QString typed = Text1->text();
-  const QString fixed = CommaToDot(typed);
+  const QString fixed = ui::CommaToDot(typed);
   if (fixed != typed) {
     // The change raises this handling again for the new text; that run,
     // and any it raises for further commas, does the rest.
@@ -194,7 +174,7 @@ void Chastnoe_frm::Text2Changed() {
   const QString shown = Text2->text();
   if (!shown.contains(u'E', Qt::CaseSensitive)) return;
   bool overflow = false;
-  const double value = ui::LeadingNumber(CommaToDot(shown), &overflow);
+  const double value = ui::LeadingNumber(ui::CommaToDot(shown), &overflow);
   // The general form rounds to 15 digits, which can carry a value next to
   // the double limit past it; such a value cannot be shown faithfully.
   if (overflow) {
@@ -205,14 +185,15 @@ void Chastnoe_frm::Text2Changed() {
 }
 
 void Chastnoe_frm::Command2Clicked() {
-  const QString s = CommaToDot(Text2->text());
+  const QString s = ui::CommaToDot(Text2->text());
   bool overflowX = false;
   bool overflowY = false;
   const double x = ui::LeadingNumber(Text1->text(), &overflowX);
   const double y = ui::LeadingNumber(s, &overflowY);
   float singleX = 0.0F;
   float singleY = 0.0F;
-  if (overflowX || overflowY || !ToSingle(x, singleX) || !ToSingle(y, singleY)) {
+  if (overflowX || overflowY || !single_range::ToSingle(x, singleX) ||
+      !single_range::ToSingle(y, singleY)) {
     ui::Beep();
     return;
   }
@@ -231,12 +212,18 @@ bool Chastnoe_frm::event(QEvent* e) {
 }
 
 void Chastnoe_frm::showEvent(QShowEvent* e) {
-  // QDialog centres itself on the owner at every showing; only the first
-  // one should, later showings keep wherever the user left it.
+  // QDialog centres itself on the owner at every showing, with a guess at
+  // the frames; only the first showing centres, and it centres the frame on
+  // the owner's frame. Later showings keep wherever the user left it.
   QDialog::showEvent(e);
   if (!shownBefore_ && !e->spontaneous()) {
     shownBefore_ = true;
     setAttribute(Qt::WA_Moved, true);
+    if (QWidget* owner = parentWidget()) {
+      auto* centring =
+          new ui::FrameCentring(*this, [owner] { return owner->window()->frameGeometry(); });
+      centring->Centre();
+    }
   }
 }
 

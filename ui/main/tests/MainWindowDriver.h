@@ -4,19 +4,25 @@
 #pragma once
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <cmath>
 #include <memory>
 
 #include "ui/common/Beep.h"
+#include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/StatusLine.h"
 #include "ui/main/Twips.h"
 
 namespace driver {
@@ -54,6 +60,44 @@ inline std::unique_ptr<Main_frm> OpenWindow() {
   if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
   return window;
 }
+
+// A shown main window with every control at hand, found by its object name;
+// the window tests' fixtures build on it.
+struct MainWindow {
+  std::unique_ptr<Main_frm> window = OpenWindow();
+  PlotCanvas* canvas = Find<PlotCanvas>("Picture1");
+  QLabel* kursor = Find<QLabel>("Kursor_lbl");
+  LineMarker* line1 = Find<LineMarker>("Line1");
+  LineMarker* line2 = Find<LineMarker>("Line2");
+  QPushButton* run = Find<QPushButton>("Run_cmnd");
+  QLabel* scaleLabel = Find<QLabel>("Mas_lbl");
+  QLineEdit* scale = Find<QLineEdit>("Mas_txt");
+  QPushButton* centre = Find<QPushButton>("CentrOsei_cmnd");
+  QPushButton* chastnoe = Find<QPushButton>("Chastnoe_check");
+  QLineEdit* field = Find<QLineEdit>("EnterF_txt");
+  QListWidget* list = Find<QListWidget>("F_lst");
+  QPushButton* add = Find<QPushButton>("Add_cmnd");
+  QPushButton* del = Find<QPushButton>("Del_cmnd");
+  QGroupBox* options = Find<QGroupBox>("Opcii_frame");
+  QToolButton* setka = Find<QToolButton>("Setka_check");
+  QToolButton* linii = Find<QToolButton>("Linii_check");
+  QToolButton* bestVid = Find<QToolButton>("BestVid_check");
+  StatusLine* status = Find<StatusLine>("Status_lbl");
+
+  // The window opened and every control was found.
+  bool Ready() const {
+    return window && canvas && kursor && line1 && line2 && run && scaleLabel && scale && centre &&
+           chastnoe && field && list && add && del && options && setka && linii && bestVid &&
+           status;
+  }
+  const ViewState& State() const { return window->State(); }
+
+ private:
+  template <class T>
+  T* Find(const char* name) const {
+    return window ? Control<T>(*window, name) : nullptr;
+  }
+};
 
 inline QRect TwipsGeometry(const QWidget& widget) {
   const QRect g = widget.geometry();

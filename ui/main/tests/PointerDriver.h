@@ -1,5 +1,6 @@
-// Shared helpers of the pointer and command tests: mouse events on Picture1
-// at exact world points, and the answering of the modal context menu.
+// Shared helpers of the pointer and command tests: mouse and wheel events on
+// Picture1 at exact world points, and the answering of the modal context
+// menu.
 #pragma once
 
 #include <QAction>
@@ -8,9 +9,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <utility>
 
@@ -50,6 +53,30 @@ class Mouse {
     Press(button, from);
     for (int i = 1; i <= steps; ++i) Move(from + (to - from) * i / steps);
     Release(button, to);
+  }
+
+  // A turn of the wheel by `delta` eighths of a degree (120 a notch; positive
+  // away from the user) with the pointer at `at` on Picture1 and the buttons
+  // held. `inverted`: the desktop reverses the reported delta (natural
+  // scrolling), so the event carries -delta and says so.
+  void Wheel(QPointF at, int delta, bool inverted = false) {
+    WheelOver(canvas_, at, delta, held_, inverted);
+  }
+  // The same over any control. The event comes as the window system's do: to
+  // the control under the pointer, at a whole pixel, and spontaneous, which
+  // is what lets it travel on to the parents when the control leaves it
+  // (sendEvent would take that mark away).
+  static void WheelOver(QWidget* widget, QPointF at, int delta, Qt::MouseButtons held,
+                        bool inverted = false) {
+    const QPointF pixel = at.toPoint();
+    QWheelEvent event(pixel, widget->mapToGlobal(pixel), QPoint(),
+                      QPoint(0, inverted ? -delta : delta), held, Qt::NoModifier, Qt::NoScrollPhase,
+                      inverted);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event);
+  }
+  void WheelOver(QWidget* widget, QPointF at, int delta) const {
+    WheelOver(widget, at, delta, held_);
   }
 
   Qt::MouseButtons Held() const { return held_; }

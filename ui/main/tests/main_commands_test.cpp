@@ -26,16 +26,8 @@ const QStringList kMaximum{"maxF_mnu"};
 const QStringList kMinimum{"minF_mnu"};
 const QStringList kAxis{"Peresechenie_mnu", "Other1_mnu_0"};
 
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  PlotCanvas* canvas = window ? Control<PlotCanvas>(*window, "Picture1") : nullptr;
-  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
-  QPushButton* add = window ? Control<QPushButton>(*window, "Add_cmnd") : nullptr;
+struct Fixture : MainWindow {
   Mouse mouse{canvas};
-
-  bool Ready() const { return window && canvas && status && field && list && add; }
 
   // Replaces the current formula and commits it with Enter.
   void Formula(const QString& text) const {
@@ -95,9 +87,12 @@ class MainCommandsTest : public QObject {
     QTest::newRow("crossing with the X axis on 3..4")
         << kPointLocale << "Sin(x)" << 3.0f << 4.0f << kAxis
         << "Пересечение с Осью  X: X = 3.14159; Y = 0.00000";
-    QTest::newRow("three crossings on -4..4: one of them")
+    QTest::newRow("three crossings on -4..4: one of them, Y without a sign")
         << kPointLocale << "Sin(x)" << -4.0f << 4.0f << kAxis
-        << "Пересечение с Осью  X: X = -3.14159; Y = -0.00000";
+        << "Пересечение с Осью  X: X = -3.14159; Y = 0.00000";
+    QTest::newRow("crossing at zero in comma locale, without a sign")
+        << kCommaLocale << "x" << -1.0f << 0.5f << kAxis
+        << "Пересечение с Осью  X: X = 0,00000; Y = 0,00000";
     QTest::newRow("crossing in comma locale") << kCommaLocale << "Sin(x)" << 3.0f << 4.0f << kAxis
                                               << "Пересечение с Осью  X: X = 3,14159; Y = 0,00000";
     QTest::newRow("no crossing on 1..2")
@@ -126,8 +121,8 @@ class MainCommandsTest : public QObject {
     QVERIFY(f.Select(a, b, path));
     QCOMPARE(f.status->text(), result);
     QVERIFY(f.window->State().MenuDone);
-    QVERIFY(!Control<LineMarker>(*f.window, "Line1")->isVisible());
-    QVERIFY(!Control<LineMarker>(*f.window, "Line2")->isVisible());
+    QVERIFY(!f.line1->isVisible());
+    QVERIFY(!f.line2->isVisible());
   }
 
   // An interval narrower than the step: the walk stops at its start without
@@ -142,7 +137,7 @@ class MainCommandsTest : public QObject {
     f.mouse.Move(from + QPointF(1.0, 0.0));  // one pixel: about 0.027 units, under Shag 0.1
     f.mouse.Release(Qt::RightButton, from + QPointF(1.0, 0.0));
     QCOMPARE(answer.Popups(), 1);
-    QCOMPARE(Control<LineMarker>(*f.window, "Line1")->X(), -2.0f);
+    QCOMPARE(f.line1->X(), -2.0f);
     QCOMPARE(f.status->text(), QStringLiteral("Максимум: X = -2.00000; Ошибка при расчёте"));
   }
 

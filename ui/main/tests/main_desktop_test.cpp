@@ -158,17 +158,17 @@ class MainDesktopTest : public QObject {
   void designedSizeWhateverTheDesktopFont() {
     QFETCH(double, desktopPoints);
     const DesktopFont desktop(desktopPoints);
-    auto window = OpenWindow();
-    QVERIFY(window);
+    MainWindow f;
+    QVERIFY(f.Ready());
     for (const char* name : {"Mas_txt", "EnterF_txt", "F_lst", "Status_lbl", "Opcii_frame",
                              "Setka_check", "Add_cmnd"}) {
-      QWidget* control = Control<QWidget>(*window, name);
+      QWidget* control = Control<QWidget>(*f.window, name);
       QVERIFY2(control, name);
       QCOMPARE(control->font().pointSizeF(), kDesigned);
     }
-    QCOMPARE(Control<QLabel>(*window, "Kursor_lbl")->font().pointSize(), 9);
+    QCOMPARE(f.kursor->font().pointSize(), 9);
 
-    Chastnoe_frm* dialog = OpenDialog(*window);
+    Chastnoe_frm* dialog = OpenDialog(*f.window);
     QVERIFY(dialog);
     for (const char* name : {"Label1", "Combo1", "Text1", "Text2", "Command2"}) {
       QWidget* control = Control<QWidget>(*dialog, name);
@@ -177,7 +177,7 @@ class MainDesktopTest : public QObject {
     }
     auto* show = Control<QPushButton>(*dialog, "Command2");
     QVERIFY(show->fontMetrics().horizontalAdvance(show->text()) <= CaptionRoom(*show));
-    Help_frm* help = OpenHelp(*window);
+    Help_frm* help = OpenHelp(*f.window);
     QVERIFY(help);
     QCOMPARE(help->findChild<QPlainTextEdit*>("Text1")->font().pointSizeF(), kDesigned);
   }
@@ -192,16 +192,16 @@ class MainDesktopTest : public QObject {
   void nothingCutWithLargeDesktopFont() {
     QFETCH(bool, wide);
     const DesktopFont desktop(11.0, wide);
-    auto window = OpenWindow();
-    QVERIFY(window);
+    MainWindow f;
+    QVERIFY(f.Ready());
     std::set<double> sizes;
     for (const char* name : {"Run_cmnd", "CentrOsei_cmnd", "Chastnoe_check"}) {
-      auto* button = Control<QPushButton>(*window, name);
+      auto* button = Control<QPushButton>(*f.window, name);
       sizes.insert(button->font().pointSizeF());
       QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= CaptionRoom(*button),
                name);
     }
-    auto* scaleLabel = Control<QLabel>(*window, "Mas_lbl");
+    auto* scaleLabel = f.scaleLabel;
     sizes.insert(scaleLabel->font().pointSizeF());
     QVERIFY(scaleLabel->fontMetrics().horizontalAdvance(scaleLabel->text()) <=
             scaleLabel->contentsRect().width());
@@ -210,14 +210,14 @@ class MainDesktopTest : public QObject {
     // The wide family does not fit the designed places at the designed size.
     if (wide) QCOMPARE(sizes.size(), std::size_t{1});
 
-    auto* frame = Control<QGroupBox>(*window, "Opcii_frame");
+    auto* frame = f.options;
     const QRect title = GroupTitle(*frame);
     QVERIFY(title.width() >= frame->fontMetrics().horizontalAdvance(frame->title().trimmed()));
     for (const char* name : {"Setka_check", "Linii_check", "BestVid_check"}) {
-      QVERIFY2(title.bottom() < Control<QToolButton>(*window, name)->geometry().top(), name);
+      QVERIFY2(title.bottom() < Control<QToolButton>(*f.window, name)->geometry().top(), name);
     }
 
-    auto* status = Control<QLabel>(*window, "Status_lbl");
+    auto* status = f.status;
     QCOMPARE(status->text(), kHelpHint);
     QVERIFY(status->fontMetrics().height() <= status->contentsRect().height());
     QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <=
@@ -260,16 +260,16 @@ class MainDesktopTest : public QObject {
     QFETCH(QRgb, readout);
     std::unique_ptr<DesktopPalette> palette;
     if (!changedAfterStart) palette = std::make_unique<DesktopPalette>(PaletteWithBase(base, text));
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* canvas = Control<PlotCanvas>(*window, "Picture1");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* canvas = f.canvas;
     if (changedAfterStart) {
       palette = std::make_unique<DesktopPalette>(PaletteWithBase(base, text));
       // The desktop's change reaches the windows through the event loop.
       QTRY_COMPARE(canvas->palette().color(QPalette::Base), base);
     }
 
-    const Picture picture(*window);
+    const Picture picture(*f.window);
     // Between grid lines, on an axis, on the curve.
     QCOMPARE(picture.At(picture.Column(0.5), picture.Row(-2.5)), background | 0xff000000u);
     QVERIFY(picture.ColourNear(0.0, -2.5, kBlack, 1));
@@ -277,7 +277,7 @@ class MainDesktopTest : public QObject {
     QVERIFY(picture.ColourNear(1.5707963, 1.0, kRed));
 
     QTest::mouseMove(canvas, QPoint(canvas->width() / 3, canvas->height() / 3));
-    auto* kursor = Control<QLabel>(*window, "Kursor_lbl");
+    auto* kursor = f.kursor;
     QVERIFY(kursor->isVisible());
     QCOMPARE(kursor->palette().color(kursor->foregroundRole()).rgb(), readout | 0xff000000u);
   }
@@ -320,11 +320,11 @@ class MainDesktopTest : public QObject {
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    auto main = OpenWindow();
-    QVERIFY(main);
-    QWidget* owner = main.get();
-    if (window == "dialog") owner = OpenDialog(*main);
-    if (window == "help") owner = OpenHelp(*main);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QWidget* owner = f.window.get();
+    if (window == "dialog") owner = OpenDialog(*f.window);
+    if (window == "help") owner = OpenHelp(*f.window);
     QVERIFY(owner);
     QWidget* widget = owner->findChild<QWidget*>(control);
     QVERIFY(widget);
@@ -339,13 +339,13 @@ class MainDesktopTest : public QObject {
   // The readout is named by the coordinates it shows, so the pointer has
   // been over the plot.
   void namesAreUniqueInEachWindow() {
-    auto main = OpenWindow();
-    QVERIFY(main);
-    QTest::mouseMove(Control<QWidget>(*main, "Picture1"), QPoint(40, 40));
-    Chastnoe_frm* dialog = OpenDialog(*main);
-    Help_frm* help = OpenHelp(*main);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTest::mouseMove(f.canvas, QPoint(40, 40));
+    Chastnoe_frm* dialog = OpenDialog(*f.window);
+    Help_frm* help = OpenHelp(*f.window);
     QVERIFY(dialog && help);
-    for (QWidget* window : {static_cast<QWidget*>(main.get()), static_cast<QWidget*>(dialog),
+    for (QWidget* window : {static_cast<QWidget*>(f.window.get()), static_cast<QWidget*>(dialog),
                             static_cast<QWidget*>(help)}) {
       std::map<QString, QString> owners;
       for (QWidget* control : Controls(*window)) {
@@ -361,25 +361,25 @@ class MainDesktopTest : public QObject {
       }
     }
     // Labels beside the fields are their buddies.
-    QCOMPARE(Control<QLabel>(*main, "Mas_lbl")->buddy(), Control<QWidget>(*main, "Mas_txt"));
+    QCOMPARE(f.scaleLabel->buddy(), f.scale);
     QCOMPARE(Control<QLabel>(*dialog, "Label2")->buddy(), Control<QWidget>(*dialog, "Text1"));
     QCOMPARE(Control<QLabel>(*dialog, "Label3")->buddy(), Control<QWidget>(*dialog, "Text2"));
   }
 
   // The three windows show the application's icon, whichever it is.
   void everyWindowShowsTheApplicationIcon() {
-    auto main = OpenWindow();
-    QVERIFY(main);
+    MainWindow f;
+    QVERIFY(f.Ready());
     QVERIFY(!QApplication::windowIcon().isNull());
     QPixmap other(16, 16);
     other.fill(Qt::green);
     const QIcon saved = QApplication::windowIcon();
     QApplication::setWindowIcon(QIcon(other));
-    Chastnoe_frm* dialog = OpenDialog(*main);
-    Help_frm* help = OpenHelp(*main);
+    Chastnoe_frm* dialog = OpenDialog(*f.window);
+    Help_frm* help = OpenHelp(*f.window);
     QVERIFY(dialog && help);
     const qint64 application = QApplication::windowIcon().cacheKey();
-    QCOMPARE(main->windowIcon().cacheKey(), application);
+    QCOMPARE(f.window->windowIcon().cacheKey(), application);
     QCOMPARE(dialog->windowIcon().cacheKey(), application);
     QCOMPARE(help->windowIcon().cacheKey(), application);
     QApplication::setWindowIcon(saved);
@@ -396,9 +396,9 @@ class MainDesktopTest : public QObject {
   }
   void picturesForTheDevicePixelRatio() {
     QFETCH(QString, control);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* button = window->findChild<QAbstractButton*>(control);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* button = f.window->findChild<QAbstractButton*>(control);
     QVERIFY(button);
     const QSize size = button->iconSize();
     const qreal screenRatio = button->devicePixelRatioF();
@@ -424,9 +424,9 @@ class MainDesktopTest : public QObject {
   }
   void gridPictureIsSharp() {
     QFETCH(qreal, ratio);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* toggle = Control<QToolButton>(*window, "Setka_check");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* toggle = f.setka;
     const QImage image = toggle->icon().pixmap(toggle->iconSize(), ratio).toImage();
     int opaque = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -448,10 +448,9 @@ class MainDesktopTest : public QObject {
           "Qt's Russian translation (qtbase_ru.qm, Debian package qt6-translations-l10n) is "
           "not installed");
     }
-    auto window = OpenWindow();
-    QVERIFY(window);
-    std::unique_ptr<QMenu> menu(
-        Control<QLineEdit>(*window, "EnterF_txt")->createStandardContextMenu());
+    MainWindow f;
+    QVERIFY(f.Ready());
+    std::unique_ptr<QMenu> menu(f.field->createStandardContextMenu());
     QStringList texts;
     for (const QAction* action : menu->actions()) {
       // Without the shortcut that follows a tab.
@@ -476,13 +475,13 @@ class MainDesktopTest : public QObject {
     QFETCH(int, extraWidth);
     QFETCH(QString, message);
     QFETCH(bool, elided);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    window->resize(window->width() + extraWidth, window->height());
-    auto* field = Control<QLineEdit>(*window, "EnterF_txt");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    f.window->resize(f.window->width() + extraWidth, f.window->height());
+    auto* field = f.field;
     RetypeField(field, formula);
     PressEnter(field);
-    auto* status = Control<StatusLine>(*window, "Status_lbl");
+    auto* status = f.status;
     QVERIFY(status);
     QCOMPARE(status->text(), message);
     QCOMPARE(status->toolTip(), elided ? message : QString());
@@ -495,10 +494,10 @@ class MainDesktopTest : public QObject {
       QVERIFY(message.startsWith(shown.chopped(1)));
       QVERIFY(shown.size() > 20);
       // Widened until the message fits, the line shows it whole.
-      window->resize(window->width() + 400, window->height());
+      f.window->resize(f.window->width() + 400, f.window->height());
       QCOMPARE(status->ShownText(), message);
       QCOMPARE(status->toolTip(), QString());
-      window->resize(window->width() - 400, window->height());
+      f.window->resize(f.window->width() - 400, f.window->height());
       QCOMPARE(status->toolTip(), message);
     } else {
       QCOMPARE(shown, message);
@@ -521,12 +520,12 @@ class MainDesktopTest : public QObject {
   void statusCanBeSelectedAndCopied() {
     QFETCH(QString, formula);
     QFETCH(QString, message);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* field = Control<QLineEdit>(*window, "EnterF_txt");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* field = f.field;
     RetypeField(field, formula);
     PressEnter(field);
-    auto* status = Control<StatusLine>(*window, "Status_lbl");
+    auto* status = f.status;
     QCOMPARE(status->text(), message);
     QVERIFY(status->textInteractionFlags() & Qt::TextSelectableByMouse);
 

@@ -29,29 +29,22 @@ void PressCloseBox(QWidget* window) {
   QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  QPushButton* toggle = window ? Control<QPushButton>(*window, "Chastnoe_check") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
+struct Fixture : MainWindow {
   QPointer<Chastnoe_frm> dialog;
-
-  bool Ready() const { return window && toggle && field && list; }
-  const ViewState& State() const { return window->State(); }
 
   void Formula(const QString& text) const {
     RetypeField(field, text);
     PressEnter(field);
   }
   void AddFormula(const QString& text) const {
-    QTest::mouseClick(Control<QPushButton>(*window, "Add_cmnd"), Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
     RetypeField(field, text);  // over the new entry's blank
     PressEnter(field);
   }
 
   // Ticks Chastnoe_check; true when the window's dialog is then shown.
   bool Open() {
-    QTest::mouseClick(toggle, Qt::LeftButton);
+    QTest::mouseClick(chastnoe, Qt::LeftButton);
     dialog = window->findChild<Chastnoe_frm*>();
     return dialog && dialog->isVisible() && QTest::qWaitForWindowExposed(dialog);
   }
@@ -164,7 +157,7 @@ class MainDialogsTest : public QObject {
     QCOMPARE(s.Ymin, -2.0f);
     QCOMPARE(s.Ymax, 8.0f);
     QCOMPARE(s.Mas, 10.0f);
-    const auto* picture = Control<PlotCanvas>(*f.window, "Picture1");
+    const PlotCanvas* picture = f.canvas;
     QCOMPARE(picture->World().Left(), -3.0f);
     QCOMPARE(picture->World().Top(), 8.0f);
   }
@@ -176,7 +169,7 @@ class MainDialogsTest : public QObject {
     f.EnterX("2.5");
     Chastnoe_frm* const dialog = f.dialog;
     PressCloseBox(dialog);
-    QVERIFY(!f.toggle->isChecked());
+    QVERIFY(!f.chastnoe->isChecked());
     QVERIFY(f.dialog);  // still loaded
     QVERIFY(!dialog->isVisible());
     QCOMPARE(f.window->findChildren<Chastnoe_frm*>().size(), 1);
@@ -205,7 +198,7 @@ class MainDialogsTest : public QObject {
     QCOMPARE(f.Combo1()->currentIndex(), 0);
     QCOMPARE(f.Text2()->text(), QStringLiteral("1"));
 
-    QTest::mouseClick(Control<QPushButton>(*f.window, "Del_cmnd"), Qt::LeftButton);
+    QTest::mouseClick(f.del, Qt::LeftButton);
     QCOMPARE(f.Items(), QStringList{" y = x-4"});
     QCOMPARE(f.Combo1()->currentIndex(), 0);
     QCOMPARE(f.Text2()->text(), QStringLiteral("-4"));

@@ -103,12 +103,12 @@ class MainKeysTest : public QObject {
     QFETCH(QString, name);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, opens);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* control = window->findChild<QWidget*>(name);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* control = f.window->findChild<QWidget*>(name);
     QVERIFY(control);
     F1Arrivals arrivals;
-    window->installEventFilter(&arrivals);
+    f.window->installEventFilter(&arrivals);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_F1, modifiers);
 
@@ -117,15 +117,15 @@ class MainKeysTest : public QObject {
     if (opens) QCOMPARE(Help_frm::Existing()->parentWidget(), nullptr);
     // The control saw the key and, having no use for it, passed it on.
     QCOMPARE(arrivals.Count(), 1);
-    window->removeEventFilter(&arrivals);
-    QCOMPARE(Control<QLineEdit>(*window, "EnterF_txt")->text(), QStringLiteral("Sin(x)"));
-    QVERIFY(!window->State().FEdited);
+    f.window->removeEventFilter(&arrivals);
+    QCOMPARE(f.field->text(), QStringLiteral("Sin(x)"));
+    QVERIFY(!f.State().FEdited);
   }
 
   void otherKeysOpenNothing() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QLineEdit* field = Control<QLineEdit>(*window, "EnterF_txt");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QLineEdit* field = f.field;
     QTest::keyClick(field, Qt::Key_F2);
     QTest::keyClick(field, Qt::Key_Help);
     QVERIFY(!Help_frm::Existing());
@@ -133,37 +133,37 @@ class MainKeysTest : public QObject {
 
   // Picture1 takes the focus when clicked, and F1 typed then reaches it.
   void f1AfterClickingThePlot() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* picture = Control<PlotCanvas>(*window, "Picture1");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* picture = f.canvas;
     QVERIFY(picture->focusPolicy() & Qt::ClickFocus);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      picture->mapTo(window.get(), picture->rect().center()));
+    QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
+                      picture->mapTo(f.window.get(), picture->rect().center()));
     QCOMPARE(QApplication::focusWidget(), picture);
-    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QTest::keyClick(f.window->windowHandle(), Qt::Key_F1);
     QVERIFY(HelpShown());
   }
 
   void f1WithTheHelpOpenRaisesTheSameWindow() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QTest::keyClick(Control<QLineEdit>(*window, "EnterF_txt"), Qt::Key_F1);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTest::keyClick(f.field, Qt::Key_F1);
     QPointer<Help_frm> first = Help_frm::Existing();
     QVERIFY(first);
     QVERIFY(QTest::qWaitForWindowActive(first));
 
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QTest::keyClick(Control<QLineEdit>(*window, "Mas_txt"), Qt::Key_F1);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(f.scale, Qt::Key_F1);
     QCOMPARE(Help_frm::Existing(), first.data());
     QCOMPARE(HelpWindowCount(), 1);
     QVERIFY(QTest::qWaitForWindowActive(first));
   }
 
   void escHidesAndF1ShowsTheSameAgain() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QTest::keyClick(Control<QLineEdit>(*window, "EnterF_txt"), Qt::Key_F1);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTest::keyClick(f.field, Qt::Key_F1);
     QPointer<Help_frm> help = Help_frm::Existing();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowActive(help));
@@ -175,18 +175,18 @@ class MainKeysTest : public QObject {
 
     QTest::keyClick(text, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
 
-    QTest::keyClick(Control<QPushButton>(*window, "Run_cmnd"), Qt::Key_F1);
+    QTest::keyClick(f.run, Qt::Key_F1);
     QCOMPARE(Help_frm::Existing(), help.data());
     QVERIFY(help->isVisible());
     QCOMPARE(text->verticalScrollBar()->value(), scrolled);
   }
 
   void closeBoxThenF1GivesAFreshWindow() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QTest::keyClick(Control<QLineEdit>(*window, "EnterF_txt"), Qt::Key_F1);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTest::keyClick(f.field, Qt::Key_F1);
     QPointer<Help_frm> first = Help_frm::Existing();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     HelpText(first)->verticalScrollBar()->setValue(HelpText(first)->verticalScrollBar()->maximum());
@@ -194,7 +194,7 @@ class MainKeysTest : public QObject {
     FlushDeletions();
     QVERIFY(!first);
 
-    QTest::keyClick(Control<QLineEdit>(*window, "EnterF_txt"), Qt::Key_F1);
+    QTest::keyClick(f.field, Qt::Key_F1);
     Help_frm* fresh = Help_frm::Existing();
     QVERIFY(fresh);
     QVERIFY(fresh->isVisible());
@@ -203,16 +203,16 @@ class MainKeysTest : public QObject {
   }
 
   void closingTheMainWindowClosesEveryWindow() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QTest::mouseClick(Control<QPushButton>(*window, "Chastnoe_check"), Qt::LeftButton);
-    auto* dialog = window->findChild<Chastnoe_frm*>();
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTest::mouseClick(f.chastnoe, Qt::LeftButton);
+    auto* dialog = f.window->findChild<Chastnoe_frm*>();
     QVERIFY(dialog && dialog->isVisible());
-    QTest::keyClick(Control<QLineEdit>(*window, "EnterF_txt"), Qt::Key_F1);
+    QTest::keyClick(f.field, Qt::Key_F1);
     QVERIFY(HelpShown());
 
-    QVERIFY(window->close());
-    QVERIFY(!window->isVisible());
+    QVERIFY(f.window->close());
+    QVERIFY(!f.window->isVisible());
     QVERIFY(!dialog->isVisible());
     QVERIFY(!HelpShown());
     for (QWidget* w : QApplication::topLevelWidgets())

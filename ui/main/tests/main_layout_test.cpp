@@ -64,21 +64,22 @@ class MainLayoutTest : public QObject {
     QFETCH(int, outerH);
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    window->resize(ClientFor(outerW, outerH));
-    QTRY_COMPARE(window->size(), ClientFor(outerW, outerH));
-    QCOMPARE(Place(*window, name), PixelsFor(twips.x(), twips.y(), twips.width(), twips.height()));
+    MainWindow f;
+    QVERIFY(f.Ready());
+    f.window->resize(ClientFor(outerW, outerH));
+    QTRY_COMPARE(f.window->size(), ClientFor(outerW, outerH));
+    QCOMPARE(Place(*f.window, name),
+             PixelsFor(twips.x(), twips.y(), twips.width(), twips.height()));
   }
 
   void minimumPictureKeepsEqualScales() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    window->resize(ClientFor(5700, 4635));
-    QTRY_COMPARE(window->size(), ClientFor(5700, 4635));
+    MainWindow f;
+    QVERIFY(f.Ready());
+    f.window->resize(ClientFor(5700, 4635));
+    QTRY_COMPARE(f.window->size(), ClientFor(5700, 4635));
     // XDop = (3840 * 10 / 3945 - 10) / 2
-    QCOMPARE(window->State().XDop, static_cast<float>((3840.0 * 10.0 / 3945.0 - 10.0) / 2.0));
-    QCOMPARE(window->State().HeightFix, 0);
+    QCOMPARE(f.State().XDop, static_cast<float>((3840.0 * 10.0 / 3945.0 - 10.0) / 2.0));
+    QCOMPARE(f.State().HeightFix, 0);
   }
 
   void shrinkingSnapsBack_data() {
@@ -92,50 +93,50 @@ class MainLayoutTest : public QObject {
   void shrinkingSnapsBack() {
     QFETCH(QSize, asked);
     QFETCH(QSize, kept);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    window->resize(asked);
-    QTRY_COMPARE(window->size(), kept);
-    auto* picture = Control<PlotCanvas>(*window, "Picture1");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    f.window->resize(asked);
+    QTRY_COMPARE(f.window->size(), kept);
+    auto* picture = f.canvas;
     QCOMPARE(picture->width(), kept.width() - twips::ToPixels(1740));
     QCOMPARE(picture->height(), kept.height() - twips::ToPixels(285));
   }
 
   void wideningShowsMoreOfTheXAxis() {
-    auto window = OpenWindow();
-    QVERIFY(window);
+    MainWindow f;
+    QVERIFY(f.Ready());
     constexpr int kWider = 67;  // 1005 twips, the nearest whole pixel count to 1000
-    window->resize(window->width() + kWider, window->height());
-    QTRY_COMPARE(window->width(), 492 + kWider);
-    auto* picture = Control<PlotCanvas>(*window, "Picture1");
+    f.window->resize(f.window->width() + kWider, f.window->height());
+    QTRY_COMPARE(f.window->width(), 492 + kWider);
+    auto* picture = f.canvas;
     QCOMPARE(picture->width(), 376 + kWider);
     QCOMPARE(picture->height(), 376);
-    const ViewState& s = window->State();
+    const ViewState& s = f.State();
     QCOMPARE(s.XDop, static_cast<float>(((376.0 + kWider) * 10.0 / 376.0 - 10.0) / 2.0));
     QCOMPARE(s.Ymin, -5.0f);
     QCOMPARE(s.Ymax, 5.0f);
     QCOMPARE(s.Mas, 10.0f);
-    QCOMPARE(Control<QLineEdit>(*window, "Mas_txt")->text(), QString("10"));
+    QCOMPARE(f.scale->text(), QString("10"));
     QVERIFY(!s.MasChanged);
     // The drawing followed: the retained image has the new width.
     QCOMPARE(picture->RetainedImage().width(), 376 + kWider);
   }
 
   void nothingLaidOutWhileMinimised() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* picture = Control<PlotCanvas>(*window, "Picture1");
-    window->setWindowState(Qt::WindowMinimized);
-    QVERIFY(window->isMinimized());
-    window->resize(600, 450);
-    QTRY_COMPARE(window->size(), QSize(600, 450));
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* picture = f.canvas;
+    f.window->setWindowState(Qt::WindowMinimized);
+    QVERIFY(f.window->isMinimized());
+    f.window->resize(600, 450);
+    QTRY_COMPARE(f.window->size(), QSize(600, 450));
     QCOMPARE(picture->size(), QSize(376, 376));
-    QCOMPARE(window->State().XDop, 0.0f);
+    QCOMPARE(f.State().XDop, 0.0f);
 
-    window->setWindowState(Qt::WindowNoState);
-    QTRY_VERIFY(!window->isMinimized());
+    f.window->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(!f.window->isMinimized());
     QTRY_COMPARE(picture->size(), QSize(600 - 116, 450 - 19));
-    QCOMPARE(window->State().XDop, static_cast<float>((484.0 * 10.0 / 431.0 - 10.0) / 2.0));
+    QCOMPARE(f.State().XDop, static_cast<float>((484.0 * 10.0 / 431.0 - 10.0) / 2.0));
     QCOMPARE(picture->RetainedImage().size(), QSize(484, 431));
   }
 };

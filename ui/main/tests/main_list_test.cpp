@@ -18,15 +18,7 @@ const QString kHelpHint = QStringLiteral("Помощь - [F1]");
 const QString kNewPrompt = QStringLiteral("Введите функцию в поле для ввода");
 
 // A window with its controls at hand.
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
-  QPushButton* add = window ? Control<QPushButton>(*window, "Add_cmnd") : nullptr;
-  QPushButton* del = window ? Control<QPushButton>(*window, "Del_cmnd") : nullptr;
-
-  bool Ready() const { return window && list && field && status && add && del; }
+struct Fixture : MainWindow {
   void Add() const { QTest::mouseClick(add, Qt::LeftButton); }
   void Delete() const { QTest::mouseClick(del, Qt::LeftButton); }
   // Adds an entry and types its formula behind the entry's blank; the
@@ -139,6 +131,43 @@ class MainListTest : public QObject {
     QVERIFY(f.Ticked(0));
     QCOMPARE(Value(0, 3.0), 9.0);
     QCOMPARE(f.status->text(), kHelpHint);
+  }
+
+  // The current entry is always the highlighted one, whatever the click.
+  void highlightStaysOnTheCurrentEntry_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("ctrl");  // Ctrl+click on the current entry, else the empty part
+    QTest::newRow("empty part, one entry") << 1 << 0 << false;
+    QTest::newRow("empty part, the second of three current") << 3 << 1 << false;
+    QTest::newRow("Ctrl+click on the current entry") << 2 << 1 << true;
+  }
+  void highlightStaysOnTheCurrentEntry() {
+    QFETCH(int, entries);
+    QFETCH(int, current);
+    QFETCH(bool, ctrl);
+    Fixture f;
+    QVERIFY(f.Ready());
+    for (int i = 1; i < entries; ++i) f.AddCommitted(QString("x+%1").arg(i));
+    ClickEntry(f.list, current);
+    QCOMPARE(f.list->currentRow(), current);
+    const QString status = f.status->text();
+    if (ctrl) {
+      const QRect r = f.list->visualItemRect(f.list->item(current));
+      QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+    } else {
+      const QPoint below(f.list->viewport()->width() / 2, f.list->viewport()->height() - 3);
+      QVERIFY(!f.list->itemAt(below));
+      QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, below);
+    }
+    QCOMPARE(f.list->currentRow(), current);
+    QCOMPARE(f.list->selectedItems(), QList<QListWidgetItem*>{f.list->item(current)});
+    QCOMPARE(f.window->State().CurF, current);
+    QCOMPARE(f.status->text(), status);
+    // Choosing another entry afterwards moves the one highlight with it.
+    const int other = (current + 1) % entries;
+    ClickEntry(f.list, other);
+    QCOMPARE(f.list->selectedItems(), QList<QListWidgetItem*>{f.list->item(other)});
   }
 
   void statusShowsMarkupAsTyped() {
@@ -338,7 +367,7 @@ class MainListTest : public QObject {
   void chastnoeToggleShowsAndHidesTheDialog() {
     Fixture f;
     QVERIFY(f.Ready());
-    auto* toggle = Control<QPushButton>(*f.window, "Chastnoe_check");
+    auto* toggle = f.chastnoe;
     RetypeField(f.field, "x+3");  // committed by the toggle
     QTest::mouseClick(toggle, Qt::LeftButton);
     QVERIFY(toggle->isChecked());

@@ -27,22 +27,9 @@ const QLocale kCommaLocale(QLocale::Russian, QLocale::Russia);
 // World tolerance for a point found back from a pixel position.
 constexpr double kPixelTolerance = 1e-4;
 
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  PlotCanvas* canvas = window ? Control<PlotCanvas>(*window, "Picture1") : nullptr;
-  QLabel* kursor = window ? Control<QLabel>(*window, "Kursor_lbl") : nullptr;
-  LineMarker* line1 = window ? Control<LineMarker>(*window, "Line1") : nullptr;
-  LineMarker* line2 = window ? Control<LineMarker>(*window, "Line2") : nullptr;
-  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
-  QLineEdit* scale = window ? Control<QLineEdit>(*window, "Mas_txt") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
+struct Fixture : MainWindow {
   Mouse mouse{canvas};
 
-  bool Ready() const {
-    return window && canvas && kursor && line1 && line2 && status && scale && field && list;
-  }
-  const ViewState& State() const { return window->State(); }
   // Logical pixels of one world unit; the same on both axes.
   double Unit() const { return mouse.At(1.0f, 0.0f).x() - mouse.At(0.0f, 0.0f).x(); }
   QPointF Pixels(double dx, double dy) const { return QPointF(dx * Unit(), -dy * Unit()); }
@@ -52,6 +39,8 @@ struct Fixture {
 };
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+enum class Gesture { LeftClick, RightClick, WheelIn, WheelOut };
 
 }  // namespace
 
@@ -100,6 +89,12 @@ class MainPointerTest : public QObject {
         << kPointLocale << 0 << 3 << 12.0f << -7.0f << "12 ; -7";
     QTest::newRow("whole numbers, comma locale")
         << kCommaLocale << 0 << 3 << -30.0f << 21.0f << "-30 ; 21";
+    QTest::newRow("values rounding to zero show no sign")
+        << kPointLocale << 0 << 0 << -0.04f << -0.03f << "0.0 ; 0.0";
+    QTest::newRow("no sign on zero, comma locale")
+        << kCommaLocale << 0 << 0 << -0.02f << 0.04f << "0,0 ; 0,0";
+    QTest::newRow("no sign on zero, whole numbers")
+        << kPointLocale << 0 << 3 << -0.4f << -0.3f << "0 ; 0";
   }
   void readoutFollowsPointer() {
     QFETCH(QLocale, locale);
@@ -225,6 +220,170 @@ class MainPointerTest : public QObject {
     QVERIFY(!f.State().MasChanged);
     PressEnter(f.field);
     QCOMPARE(f.State().Mas, 5.0f);
+  }
+
+  void wheelZoom_data() {
+    QTest::addColumn<QList<int>>("deltas");  // one wheel event each
+    QTest::addColumn<float>("x");            // the point under the pointer
+    QTest::addColumn<float>("y");
+    QTest::addColumn<QRectF>("view");  // left, bottom, width, height
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("inverted");  // the desktop reverses the reported deltas
+    // Wheel events come at whole pixels; at 37.6 pixels a unit, (2.5; 3.75)
+    // and (-3.75; -2.5) lie on whole pixels of the start-up view.
+    const QRectF halved(-1.25, -0.625, 5, 5);
+    const QRectF start(-5, -5, 10, 10);
+    QTest::newRow("a notch away from the user halves the scale")
+        << QList<int>{120} << 2.5f << 3.75f << halved << " 5 " << false;
+    QTest::newRow("a notch towards the user doubles it")
+        << QList<int>{-120} << 2.5f << 3.75f << QRectF(-12.5, -13.75, 20, 20) << " 20 " << false;
+    QTest::newRow("two notches in one turn")
+        << QList<int>{240} << -3.75f << -2.5f << QRectF(-4.0625, -3.125, 2.5, 2.5) << " 2.5 "
+        << false;
+    QTest::newRow("a notch out, then in")
+        << QList<int>{-120, 120} << -3.75f << -2.5f << start << " 10 " << false;
+    QTest::newRow("touchpad steps add up to a notch")
+        << QList<int>{30, 30, 30, 30} << 2.5f << 3.75f << halved << " 5 " << false;
+    QTest::newRow("steps short of a notch do nothing")
+        << QList<int>{60, 50} << 2.5f << 3.75f << start << QString() << false;
+    QTest::newRow("steps back and forth cancel")
+        << QList<int>{100, -100, 100} << 2.5f << 3.75f << start << QString() << false;
+    // Away from the user still halves when the desktop reverses the deltas.
+    QTest::newRow("reversed deltas: a notch away halves the scale")
+        << QList<int>{120} << 2.5f << 3.75f << halved << " 5 " << true;
+    QTest::newRow("reversed deltas: a notch towards doubles it")
+        << QList<int>{-120} << 2.5f << 3.75f << QRectF(-12.5, -13.75, 20, 20) << " 20 " << true;
+  }
+  // The point under the pointer stays there; then everything a click zoom
+  // sets is set.
+  void wheelZoom() {
+    QFETCH(QList<int>, deltas);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QRectF, view);
+    QFETCH(QString, tip);
+    QFETCH(bool, inverted);
+    Fixture f;
+    QVERIFY(f.Ready());
+    BeepCounter beeps;
+    const QPointF at = f.mouse.At(x, y);
+    for (const int delta : deltas) f.mouse.Wheel(at, delta, inverted);
+
+    const ViewState& s = f.State();
+    const auto mas = static_cast<float>(view.width());
+    QCOMPARE(s.Xmin, static_cast<float>(view.left()));
+    QCOMPARE(s.Xmax, static_cast<float>(view.right()));
+    QCOMPARE(s.Ymin, static_cast<float>(view.top()));
+    QCOMPARE(s.Ymax, static_cast<float>(view.bottom()));
+    QCOMPARE(s.Mas, mas);
+    QCOMPARE(s.Shag, mas / 100.0f);
+    QCOMPARE(s.Fmt, mas < 5.0f ? QString("0.000") : QString("0.0"));
+    QCOMPARE(s.XDop, 0.0f);
+    QCOMPARE(f.scale->text(), ui::FormatPicture(mas, "0"));
+    QCOMPARE(f.scale->toolTip(), tip);
+    QVERIFY(!s.MasChanged);
+    QCOMPARE(beeps.Count(), 0);
+    QCOMPARE(f.canvas->World().Left(), s.Xmin - s.XDop);
+    QCOMPARE(f.canvas->World().Top(), s.Ymax);
+    const QPointF kept = f.canvas->WorldAt(at);
+    QVERIFY2(Near(kept.x(), x, kPixelTolerance) && Near(kept.y(), y, kPixelTolerance),
+             qPrintable(QString("%1, %2").arg(kept.x()).arg(kept.y())));
+  }
+
+  void wheelIgnored_data() {
+    QTest::addColumn<Qt::MouseButton>("held");  // on the plot; NoButton: none
+    QTest::addColumn<QString>("name");          // the control under the pointer
+    QTest::newRow("left button held") << Qt::LeftButton << "Picture1";
+    QTest::newRow("right button held") << Qt::RightButton << "Picture1";
+    QTest::newRow("over the formula list") << Qt::NoButton << "F_lst";
+    QTest::newRow("over the status line") << Qt::NoButton << "Status_lbl";
+  }
+  void wheelIgnored() {
+    QFETCH(Qt::MouseButton, held);
+    QFETCH(QString, name);
+    Fixture f;
+    QVERIFY(f.Ready());
+    auto* control = f.window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    if (auto* list = qobject_cast<QListWidget*>(control)) control = list->viewport();
+    const QPointF at = f.mouse.At(1.0f, 1.0f);
+    const QPointF over = control == f.canvas ? at : QPointF(control->rect().center());
+    if (held != Qt::NoButton) f.mouse.Press(held, at);
+    f.mouse.WheelOver(control, over, 120);
+    f.mouse.WheelOver(control, over, -240);
+    QCOMPARE(f.State().Mas, 10.0f);
+    QCOMPARE(f.State().Xmin, -5.0f);
+    QCOMPARE(f.scale->text(), QStringLiteral("10"));
+    if (held != Qt::NoButton) {
+      PopupAnswer answer(*f.window, {});
+      f.mouse.Release(held, at);  // the gesture goes on as a click
+      QCOMPARE(f.State().Mas, held == Qt::LeftButton ? 5.0f : 20.0f);
+    }
+  }
+
+  // Zooms at the ends: a zoom whose view the plot could not draw (the step
+  // Mas / 100 no longer moves x at the edges, where singles lie 1.2E-7
+  // apart around 1 and 2.4E-7 around 3) or whose edges leave the single
+  // range is refused with a beep, and the view stays drawable.
+  void zoomRefusals_data() {
+    QTest::addColumn<int>("gesture");
+    QTest::addColumn<QString>("typed");  // a scale applied first, if any
+    QTest::addColumn<float>("at");       // on both axes
+    QTest::addColumn<int>("count");
+    QTest::addColumn<float>("mas");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("left clicks at 1")
+        << int(Gesture::LeftClick) << QString() << 1.0f << 25 << std::ldexp(10.0f, -20) << 5;
+    QTest::newRow("left clicks at 3")
+        << int(Gesture::LeftClick) << QString() << 3.0f << 25 << std::ldexp(10.0f, -19) << 6;
+    QTest::newRow("wheel in at 1")
+        << int(Gesture::WheelIn) << QString() << 1.0f << 25 << std::ldexp(10.0f, -20) << 5;
+    QTest::newRow("wheel in at 3")
+        << int(Gesture::WheelIn) << QString() << 3.0f << 25 << std::ldexp(10.0f, -19) << 6;
+    QTest::newRow("right clicks past the largest single")
+        << int(Gesture::RightClick) << "1E38" << 0.0f << 3 << 2e38f << 2;
+    QTest::newRow("wheel out past the largest single")
+        << int(Gesture::WheelOut) << "1E38" << 0.0f << 3 << 2e38f << 2;
+  }
+  void zoomRefusals() {
+    QFETCH(int, gesture);
+    QFETCH(QString, typed);
+    QFETCH(float, at);
+    QFETCH(int, count);
+    QFETCH(float, mas);
+    QFETCH(int, beeps);
+    Fixture f;
+    QVERIFY(f.Ready());
+    if (!typed.isEmpty()) {
+      RetypeField(f.scale, typed);
+      PressEnter(f.scale);
+    }
+    BeepCounter beepCounter;
+    for (int i = 0; i < count; ++i) {
+      const QPointF where = f.mouse.At(at, at);
+      switch (static_cast<Gesture>(gesture)) {
+        case Gesture::LeftClick:
+          f.mouse.Click(Qt::LeftButton, where);
+          break;
+        case Gesture::RightClick:
+          f.mouse.Click(Qt::RightButton, where);
+          break;
+        case Gesture::WheelIn:
+          f.mouse.Wheel(where, 120);
+          break;
+        case Gesture::WheelOut:
+          f.mouse.Wheel(where, -120);
+          break;
+      }
+    }
+    const ViewState& s = f.State();
+    QCOMPARE(s.Mas, mas);
+    QCOMPARE(beepCounter.Count(), beeps);
+    QCOMPARE(f.scale->text(), ui::FormatPicture(mas, "0"));
+    QCOMPARE(f.status->text(), kHelpHint);
+    QCOMPARE(f.canvas->World().Left(), s.Xmin - s.XDop);
+    QCOMPARE(f.canvas->World().Top(), s.Ymax);
+    QVERIFY(std::fabs((double(s.Xmin) + s.Xmax) / 2.0 - at) <= double(mas));
   }
 
   void panning_data() {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -21,9 +22,9 @@ class MainStartupTest : public QObject {
 
  private slots:
   void stateAtStartUp() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    const ViewState& s = window->State();
+    MainWindow f;
+    QVERIFY(f.Ready());
+    const ViewState& s = f.State();
     QCOMPARE(s.Xmin, -5.0f);
     QCOMPARE(s.Xmax, 5.0f);
     QCOMPARE(s.Ymin, -5.0f);
@@ -43,33 +44,49 @@ class MainStartupTest : public QObject {
   }
 
   void windowAtStartUp() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QCOMPARE(window->windowTitle(), QString("Плотикс"));
-    QVERIFY(!window->windowIcon().isNull());
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QCOMPARE(f.window->windowTitle(), QString("Плотикс"));
+    QVERIFY(!f.window->windowIcon().isNull());
     // Client 7380 x 5925 twips; with the frame that is the designed outer size.
-    QCOMPARE(window->size(), QSize(492, 395));
-    auto* picture = Control<PlotCanvas>(*window, "Picture1");
+    QCOMPARE(f.window->size(), QSize(492, 395));
+    auto* picture = f.canvas;
     QCOMPARE(TwipsGeometry(*picture), QRect(15, 15, 5640, 5640));
     QVERIFY(picture->Persistent());
     QCOMPARE(picture->LineWidth(), 1);
   }
 
+  // The frames: the window's on the screen, the dialog's on the window's.
+  void centredFrames() {
+    MainWindow f;
+    QVERIFY(f.Ready());
+    const QPoint onScreen =
+        f.window->frameGeometry().center() - f.window->screen()->availableGeometry().center();
+    QVERIFY2(onScreen.manhattanLength() <= 1,
+             qPrintable(QString("%1,%2").arg(onScreen.x()).arg(onScreen.y())));
+    QTest::mouseClick(f.chastnoe, Qt::LeftButton);
+    auto* dialog = f.window->findChild<Chastnoe_frm*>();
+    QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+    const QPoint onWindow = dialog->frameGeometry().center() - f.window->frameGeometry().center();
+    QVERIFY2(onWindow.manhattanLength() <= 1,
+             qPrintable(QString("%1,%2").arg(onWindow.x()).arg(onWindow.y())));
+  }
+
   void listAtStartUp() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* list = Control<QListWidget>(*window, "F_lst");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* list = f.list;
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QString("Sin(x)"));
     QCOMPARE(list->item(0)->checkState(), Qt::Checked);
     QCOMPARE(list->currentRow(), 0);
     QVERIFY(!F_mdl::GetFErr(0));
-    auto* field = Control<QLineEdit>(*window, "EnterF_txt");
+    auto* field = f.field;
     QCOMPARE(field->text(), QString("Sin(x)"));
     QCOMPARE(field->maxLength(), 150);
     QCOMPARE(field->cursorPosition(), 6);
-    QCOMPARE(Control<QLabel>(*window, "Status_lbl")->text(), QString("Помощь - [F1]"));
-    QCOMPARE(Control<QLineEdit>(*window, "Mas_txt")->toolTip(), QString());
+    QCOMPARE(f.status->text(), QString("Помощь - [F1]"));
+    QCOMPARE(f.scale->toolTip(), QString());
   }
 
   void control_data() {
@@ -129,9 +146,9 @@ class MainStartupTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, tip);
     QFETCH(QRect, twips);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* widget = window->findChild<QWidget*>(name);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* widget = f.window->findChild<QWidget*>(name);
     QVERIFY(widget);
     if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
       QCOMPARE(frame->title(), text);
@@ -143,11 +160,11 @@ class MainStartupTest : public QObject {
   }
 
   void pictureButtonsShowPictures() {
-    auto window = OpenWindow();
-    QVERIFY(window);
+    MainWindow f;
+    QVERIFY(f.Ready());
     for (const char* name :
          {"Add_cmnd", "Del_cmnd", "Setka_check", "Linii_check", "BestVid_check"}) {
-      auto* button = Control<QAbstractButton>(*window, name);
+      auto* button = Control<QAbstractButton>(*f.window, name);
       QVERIFY2(button, name);
       QVERIFY2(!button->icon().isNull(), name);
       QVERIFY2(button->text().isEmpty(), name);
@@ -165,28 +182,28 @@ class MainStartupTest : public QObject {
   void toggle() {
     QFETCH(QString, name);
     QFETCH(bool, on);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* button = window->findChild<QAbstractButton*>(name);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* button = f.window->findChild<QAbstractButton*>(name);
     QVERIFY(button);
     QVERIFY(button->isCheckable());
     QCOMPARE(button->isChecked(), on);
   }
 
   void menuIsNeverInAMenuBar() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* menu = Control<QMenu>(*window, "MainMenu");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* menu = Control<QMenu>(*f.window, "MainMenu");
     QVERIFY(menu);
     QVERIFY(!menu->isVisible());
-    QVERIFY(window->findChildren<QMenuBar*>().isEmpty());
+    QVERIFY(f.window->findChildren<QMenuBar*>().isEmpty());
   }
 
   // Sin(x) in red on the unit grid, view -5..5.
   void firstPicture() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    const Picture picture(*window);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    const Picture picture(*f.window);
     QCOMPARE(picture.Image().size(), QSize(376, 376));
     for (double x : {-4.0, -2.5, -1.0, 0.5, 2.0, 3.7}) {
       QVERIFY2(picture.ColourNear(x, std::sin(x), kRed), qPrintable(QString::number(x)));
@@ -202,17 +219,17 @@ class MainStartupTest : public QObject {
   }
 
   void closingEndsEveryWindow() {
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QTest::mouseClick(Control<QPushButton>(*window, "Chastnoe_check"), Qt::LeftButton);
-    auto* dialog = window->findChild<Chastnoe_frm*>();
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTest::mouseClick(f.chastnoe, Qt::LeftButton);
+    auto* dialog = f.window->findChild<Chastnoe_frm*>();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QWidget other;  // stands for the help window: a window without owner
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
-    QVERIFY(window->close());
-    QVERIFY(!window->isVisible());
+    QVERIFY(f.window->close());
+    QVERIFY(!f.window->isVisible());
     QVERIFY(!dialog->isVisible());
     QVERIFY(!other.isVisible());
   }

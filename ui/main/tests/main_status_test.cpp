@@ -143,18 +143,18 @@ class MainStatusTest : public QObject {
     QFETCH(bool, playBeep);
     QFETCH(bool, valid);
     QFETCH(int, beeps);
-    auto window = OpenWindow();
-    QVERIFY(window);
-    auto* field = Control<QLineEdit>(*window, "EnterF_txt");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    auto* field = f.field;
     RetypeField(field, formula);
     // Centring commits the edit silently.
-    QTest::mouseClick(Control<QPushButton>(*window, "CentrOsei_cmnd"), Qt::LeftButton);
+    QTest::mouseClick(f.centre, Qt::LeftButton);
     BeepCounter counter;
-    window->RefreshStatus(playBeep);
+    f.window->RefreshStatus(playBeep);
     const QString expected =
         valid ? kHelpHint
               : QStringLiteral("Ошибка: ") + QString::fromStdString(F_mdl::GetFErrText(0));
-    QCOMPARE(Control<QLabel>(*window, "Status_lbl")->text(), expected);
+    QCOMPARE(f.status->text(), expected);
     QCOMPARE(counter.Count(), beeps);
     QCOMPARE(F_mdl::GetFErr(0), !valid);
   }

@@ -80,7 +80,10 @@ class ViewOpsTest : public QObject {
     QTest::addColumn<float>("mas");
     QTest::newRow("whole number") << "20" << true << 20.0f;
     QTest::newRow("point decimal") << "2.5" << true << 2.5f;
-    QTest::newRow("a comma ends the number") << "2,5" << true << 2.0f;
+    QTest::newRow("comma decimal") << "2,5" << true << 2.5f;
+    QTest::newRow("comma half, not zero") << "0,5" << true << 0.5f;
+    QTest::newRow("only the first comma") << "1,5,7" << true << 1.5f;
+    QTest::newRow("comma decimal with exponent") << "2,5E1" << true << 25.0f;
     QTest::newRow("trailing word") << "7 km" << true << 7.0f;
     QTest::newRow("exponent") << "1E2" << true << 100.0f;
     QTest::newRow("negative gives default") << "-3" << true << 10.0f;
@@ -126,6 +129,60 @@ class ViewOpsTest : public QObject {
     QVERIFY(view_ops::ApplyScale(s, to));
     QCOMPARE(s.Xmax - s.Xmin, to);
     QCOMPARE(s.Ymax - s.Ymin, to);
+  }
+
+  // A view the plot can draw: distinct edges with XDop on both axes, and a
+  // step that moves x at the edge of the largest magnitude.
+  void drawable_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<float>("mas");
+    QTest::addColumn<float>("xdop");
+    QTest::addColumn<bool>("drawable");
+    QTest::newRow("start-up view") << 0.0f << 0.0f << 10.0f << 0.0f << true;
+    QTest::newRow("tiny at the origin") << 0.0f << 0.0f << 1e-30f << 0.0f << true;
+    QTest::newRow("step zero") << 0.0f << 0.0f << 1e-44f << 0.0f << false;
+    QTest::newRow("step moves x at 1") << 1.0f << 0.0f << std::ldexp(10.0f, -20) << 0.0f << true;
+    QTest::newRow("step too small at 1") << 1.0f << 0.0f << std::ldexp(10.0f, -21) << 0.0f << false;
+    QTest::newRow("y edges equal at 1E20") << 0.0f << 1e20f << 1e6f << 0.0f << false;
+    QTest::newRow("x edges equal at 1E20") << 1e20f << 0.0f << 1e6f << 0.0f << false;
+    QTest::newRow("x edges meet with XDop: an area of no width")
+        << 0.0f << 0.0f << 10.0f << -5.0f << false;
+    QTest::newRow("XDop of a wide area") << 0.0f << 0.0f << 10.0f << 5.0f << true;
+  }
+  void drawable() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, mas);
+    QFETCH(float, xdop);
+    QFETCH(bool, drawable);
+    ViewState s = CentredAt(x, y, mas);
+    s.XDop = xdop;
+    QCOMPARE(view_ops::Drawable(s), drawable);
+  }
+
+  // A typed scale whose view could not be drawn gives 10 about the centre.
+  void typedScale_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("typed");
+    QTest::addColumn<float>("mas");
+    QTest::newRow("drawable") << 3.0f << 20.0f << 20.0f;
+    QTest::newRow("tiny at the origin") << 0.0f << 1e-30f << 1e-30f;
+    QTest::newRow("step zero at the origin") << 0.0f << 1e-44f << 10.0f;
+    QTest::newRow("edges equal at 3") << 3.0f << 1e-30f << 10.0f;
+    QTest::newRow("step too small at 1") << 1.0f << 1e-6f << 10.0f;
+  }
+  void typedScale() {
+    QFETCH(float, x);
+    QFETCH(float, typed);
+    QFETCH(float, mas);
+    ViewState s = CentredAt(x, x, 10.0f);
+    QVERIFY(view_ops::ApplyTypedScale(s, typed, 6000.0, 3000.0));
+    QCOMPARE(s.Mas, mas);
+    QCOMPARE(s.Shag, mas / 100.0f);
+    QCOMPARE(s.XDop, mas / 2.0f);  // twice as wide as high
+    QCOMPARE((double(s.Xmin) + s.Xmax) / 2.0, double(x));
+    QCOMPARE((double(s.Ymin) + s.Ymax) / 2.0, double(x));
   }
 
   void zoomInOnClickedPoint() {
@@ -176,6 +233,60 @@ class ViewOpsTest : public QObject {
     QVERIFY(!moved);
     QVERIFY(SameView(s, before));
     QVERIFY(s.Mas > 0.0f);
+  }
+
+  // The wheel: distances from the point under the pointer scale, so the
+  // point stays where it is.
+  void zoomAbout_data() {
+    QTest::addColumn<bool>("in");
+    QTest::addColumn<QRectF>("view");  // left, bottom, width, height
+    QTest::newRow("in about (2, 3)") << true << QRectF(-1.5, -1, 5, 5);
+    QTest::newRow("out about (2, 3)") << false << QRectF(-12, -13, 20, 20);
+  }
+  void zoomAbout() {
+    QFETCH(bool, in);
+    QFETCH(QRectF, view);
+    ViewState s = StartView();
+    QVERIFY(view_ops::ZoomAbout(s, 2.0f, 3.0f, in));
+    QCOMPARE(s.Xmin, float(view.left()));
+    QCOMPARE(s.Xmax, float(view.right()));
+    QCOMPARE(s.Ymin, float(view.top()));
+    QCOMPARE(s.Ymax, float(view.bottom()));
+    QCOMPARE(s.Mas, float(view.width()));
+    QCOMPARE(s.Shag, float(view.width()) / 100.0f);
+  }
+
+  // A zoom the plot could not draw keeps the view; XDop comes with the one
+  // it can.
+  void zoomDrawable_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("mas");
+    QTest::addColumn<bool>("zoomed");
+    QTest::newRow("at the origin") << 0.0f << 10.0f << true;
+    QTest::newRow("last step that moves x at 1") << 1.0f << std::ldexp(10.0f, -19) << true;
+    QTest::newRow("step too small at 1") << 1.0f << std::ldexp(10.0f, -20) << false;
+    QTest::newRow("scale would vanish")
+        << 0.0f << std::numeric_limits<float>::denorm_min() << false;
+  }
+  void zoomDrawable() {
+    QFETCH(float, x);
+    QFETCH(float, mas);
+    QFETCH(bool, zoomed);
+    for (const bool wheel : {false, true}) {
+      ViewState s = CentredAt(x, x, mas);
+      const ViewState before = s;
+      const bool done = view_ops::ZoomDrawable(s, 6000.0, 3000.0, [&](ViewState& v) {
+        return wheel ? view_ops::ZoomAbout(v, x, x, true) : view_ops::ZoomIn(v, x, x);
+      });
+      QCOMPARE(done, zoomed);
+      if (zoomed) {
+        QCOMPARE(s.Mas, mas / 2.0f);
+        QCOMPARE(s.XDop, mas / 4.0f);
+      } else {
+        QVERIFY(SameView(s, before));
+        QCOMPARE(s.XDop, before.XDop);
+      }
+    }
   }
 
   void zoomInRepeatedlyStaysPositive() {

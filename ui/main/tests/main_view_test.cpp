@@ -14,16 +14,10 @@ using namespace driver;
 
 namespace {
 
-struct Fixture {
-  std::unique_ptr<Main_frm> window = OpenWindow();
-  QLineEdit* scale = window ? Control<QLineEdit>(*window, "Mas_txt") : nullptr;
-  QLineEdit* field = window ? Control<QLineEdit>(*window, "EnterF_txt") : nullptr;
-  QListWidget* list = window ? Control<QListWidget>(*window, "F_lst") : nullptr;
-  QPushButton* run = window ? Control<QPushButton>(*window, "Run_cmnd") : nullptr;
-  QLabel* status = window ? Control<QLabel>(*window, "Status_lbl") : nullptr;
+const QString kHelpHint = QStringLiteral("Помощь - [F1]");
+const QString kDrawFailed = QStringLiteral("Ошибка при прорисовке графиков");
 
-  bool Ready() const { return window && scale && field && list && run && status; }
-  const ViewState& State() const { return window->State(); }
+struct Fixture : MainWindow {
   void TypeScale(const QString& text) const { RetypeField(scale, text); }
   void Centre(float x, float y) const { window->SetCentr(x, y); }
   void Formula(const QString& text) const {
@@ -53,8 +47,13 @@ class MainViewTest : public QObject {
     QTest::newRow("60 prints whole numbers") << "60" << 60.0f << "60"
                                              << " 60 "
                                              << "0";
-    QTest::newRow("comma ends the number") << "4,5" << 4.0f << ui::FormatPicture(4.0, "0") << " 4 "
-                                           << "0.000";
+    QTest::newRow("comma decimal") << "4,5" << 4.5f << ui::FormatPicture(4.5, "0") << " 4.5 "
+                                   << "0.000";
+    QTest::newRow("comma half, not 10") << "0,5" << 0.5f << ui::FormatPicture(0.5, "0") << " 0.5 "
+                                        << "0.000";
+    QTest::newRow("as the program writes 2.5")
+        << ui::FormatPicture(2.5, "0.0") << 2.5f << ui::FormatPicture(2.5, "0") << " 2.5 "
+        << "0.000";
     QTest::newRow("point decimal") << "4.5" << 4.5f << ui::FormatPicture(4.5, "0") << " 4.5 "
                                    << "0.000";
     QTest::newRow("negative") << "-3" << 10.0f << "10"
@@ -72,6 +71,19 @@ class MainViewTest : public QObject {
     QTest::newRow("beyond the single range keeps 10") << "1E39" << 10.0f << "10"
                                                       << " 10 "
                                                       << "0.0";
+    // Singles lie 2.4E-7 apart around 3 and 4.
+    QTest::newRow("small enough to draw") << "1E-3" << 1e-3f << "0"
+                                          << " 0.001 "
+                                          << "0.000";
+    QTest::newRow("edges would coincide: 10") << "1E-30" << 10.0f << "10"
+                                              << " 10 "
+                                              << "0.0";
+    QTest::newRow("step too small to move x: 10") << "1E-5" << 10.0f << "10"
+                                                  << " 10 "
+                                                  << "0.0";
+    QTest::newRow("a denormal scale collapses the edges: 10") << "1e-44" << 10.0f << "10"
+                                                              << " 10 "
+                                                              << "0.0";
   }
   // The new scale about the present centre (3, 4).
   void scale() {
@@ -98,6 +110,21 @@ class MainViewTest : public QObject {
     QCOMPARE(s.XDop, 0.0f);
     QCOMPARE(f.scale->text(), shown);
     QCOMPARE(f.scale->toolTip(), tip);
+    QCOMPARE(f.status->text(), kHelpHint);
+  }
+
+  // At 1E20 the singles lie 2^43 apart: a view of 10 there cannot be drawn,
+  // one of 1E15 can, and its drawing takes the failure message away.
+  void drawingAfterAFailedOneRestoresTheStatus() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.Centre(1e20f, 0.0f);
+    QCOMPARE(f.status->text(), kDrawFailed);
+    f.TypeScale("1E15");
+    PressEnter(f.scale);
+    QCOMPARE(f.State().Mas, 1e15f);
+    QCOMPARE(f.status->text(), kHelpHint);
+    QCOMPARE(f.canvas->World().Left(), f.State().Xmin - f.State().XDop);
   }
 
   // The program's own write of the rounded scale is not a user edit: a
@@ -147,17 +174,17 @@ class MainViewTest : public QObject {
     QCOMPARE(f.State().Mas, 20.0f);
     QVERIFY(!f.State().FEdited);
     QCOMPARE(F_mdl::GetFErr(0), false);
-    QCOMPARE(f.status->text(), QString("Помощь - [F1]"));
+    QCOMPARE(f.status->text(), kHelpHint);
     QCOMPARE(beeps.Count(), 0);
     // Enter on a toggle does not toggle it.
-    QCOMPARE(Control<QToolButton>(*f.window, "Linii_check")->isChecked(), false);
+    QCOMPARE(f.linii->isChecked(), false);
   }
 
   void enterInTheListMovesToTheField() {
     Fixture f;
     QVERIFY(f.Ready());
     f.TypeScale("20");
-    auto* picture = Control<PlotCanvas>(*f.window, "Picture1");
+    PlotCanvas* picture = f.canvas;
     f.list->setFocus();
     QTRY_VERIFY(f.State().ListFocus);
     const QImage before = picture->RetainedImage();
@@ -181,7 +208,7 @@ class MainViewTest : public QObject {
     f.Centre(2.0f, 3.0f);
     RetypeField(f.field, "x(2)");
     BeepCounter beeps;
-    QTest::mouseClick(Control<QPushButton>(*f.window, "CentrOsei_cmnd"), Qt::LeftButton);
+    QTest::mouseClick(f.centre, Qt::LeftButton);
     QCOMPARE(beeps.Count(), 0);
     QVERIFY(!f.State().FEdited);
     QVERIFY(F_mdl::GetFErr(0));
@@ -240,7 +267,7 @@ class MainViewTest : public QObject {
   void otherFormulasArePurple() {
     Fixture f;
     QVERIFY(f.Ready());
-    QTest::mouseClick(Control<QPushButton>(*f.window, "Add_cmnd"), Qt::LeftButton);
+    QTest::mouseClick(f.add, Qt::LeftButton);
     Type(f.field, "x/2");
     PressEnter(f.field);
     const Picture p(*f.window);
@@ -263,7 +290,7 @@ class MainViewTest : public QObject {
   void boldLines() {
     Fixture f;
     QVERIFY(f.Ready());
-    auto* picture = Control<PlotCanvas>(*f.window, "Picture1");
+    PlotCanvas* picture = f.canvas;
     const int thinRed = Picture(*f.window).Count(kRed);
     f.Toggle("Linii_check");
     QCOMPARE(picture->LineWidth(), 2);

@@ -357,6 +357,11 @@ void PointDialogTest::valueAtTypedX_data() {
   QTest::newRow("negative small value shown fixed")
       << kPointLocale << "x"
       << "-1E-7" << false << "-1E-7" << 0.0 << "-0.000000100000000";
+  QTest::newRow("negative zero shown without a sign") << kPointLocale << "Sin(x)"
+                                                      << "-0" << false << "-0" << 0.0 << "0";
+  QTest::newRow("negative value rounding to zero shown without a sign")
+      << kCommaLocale << "x"
+      << "-1E-20" << false << "-1E-20" << 0.0 << "0,000000000000000";
   QTest::newRow("large value shown fixed")
       << kPointLocale << "x"
       << "1E20" << false << "1E20" << 0.0 << "100000000000000000000.000000000000000";
