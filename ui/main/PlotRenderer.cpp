@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "formula/F_mdl.h"
 #include "ui/main/PlotCanvas.h"
@@ -10,15 +11,8 @@
 
 namespace {
 
-// Upper bounds on the samples of one curve. Shag gives 10,000 points and 100
-// segments across a square area; these only bite when Shag is far finer than
-// the frame is wide, where its step would take minutes (or, once it no longer
-// moves x, forever).
-constexpr double kMaxPointSamples = 1'000'000.0;
-constexpr double kMaxLineSegments = 10'000.0;
-// Points are set in runs of this many after their values are computed, so
-// that the image's memory is read in a burst rather than between evaluations.
-constexpr std::size_t kPointRun = 64;
+// Abscissas evaluated at once: CalcFBlock takes them in one call.
+constexpr std::size_t kChunk = 512;
 // More grid lines than this would cover every pixel of any screen many times.
 constexpr double kMaxGridLines = 65'536.0;
 
@@ -36,10 +30,24 @@ class Batch {
   bool open_;
 };
 
+// The most samples of one curve: 10,000 * W / H points or 100 * W / H
+// segments (W / H the shape of the view, which has equal scales), give or
+// take the rounding of the single-precision step and the edges (kRoundingRoom)
+// and the samples at both ends. Shag and its hundredth keep well within it;
+// only a step that has lost its precision (a scale so small that the single
+// step is subnormal or zero) would take more, and then the step is widened.
+constexpr double kRoundingRoom = 1.0 / 16.0;
+double SampleLimit(double perHeight, const PlotView& view, float left, float right) {
+  const double ratio =
+      std::fabs((static_cast<double>(right) - left) / (static_cast<double>(view.Ymax) - view.Ymin));
+  const double limit = std::floor(perHeight * ratio * (1.0 + kRoundingRoom)) + 2.0;
+  return limit >= 2.0 ? limit : 2.0;
+}
+
 // The step of a sampling loop over [left, right]: the wanted one, unless it
 // would take more than `limit` samples.
 double SampleStep(double wanted, double left, double right, double limit) {
-  const double coarsest = (right - left) / limit;
+  const double coarsest = (right - left) / (limit - 1.0);
   return wanted < coarsest ? coarsest : wanted;
 }
 
@@ -79,55 +87,94 @@ void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float
 
 QRgb CurveColour(const PlotCurve& curve) { return curve.current ? kCurrentColour : kOtherColour; }
 
-// Separate points every Shag / 100.
+// The values of a chunk of abscissas.
+struct Samples {
+  std::array<double, kChunk + 1> xs{};
+  std::array<double, kChunk + 1> ys{};
+  std::array<bool, kChunk + 1> ok{};
+};
+
+// Separate points every Shag / 100: the abscissas of a chunk, their values
+// at once, then their pixels.
 void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float right,
                 std::span<const PlotCurve> curves) {
   const float h = view.Shag / kPointStepDivisor;  // a single, like Shag
-  const double step = SampleStep(h, left, right, kMaxPointSamples);
-  std::array<float, kPointRun> xs{};
-  std::array<float, kPointRun> ys{};
+  const double limit = SampleLimit(10'000.0, view, left, right);
+  const double step = SampleStep(h, left, right, limit);
+  Samples samples;
+  std::array<float, kChunk> px{};
+  std::array<float, kChunk> py{};
   for (const PlotCurve& curve : curves) {
     const QRgb colour = CurveColour(curve);
-    std::size_t pending = 0;
-    const auto setPending = [&] {
-      for (std::size_t k = 0; k < pending; ++k) canvas.SetPoint(xs[k], ys[k], colour);
-      pending = 0;
-    };
-    for (double x = left; x <= right;) {
-      double y = 0.0;
-      if (F_mdl::CalcF(curve.slot, x, y)) {
-        const float single = SaturateToSingle(y);
-        if (InsideView(single, view)) {
-          xs[pending] = static_cast<float>(x);
-          ys[pending] = single;
-          if (++pending == kPointRun) setPending();
-        }
+    PlotCanvas::PointTrail trail;
+    double x = left;
+    bool more = x <= right;
+    double taken = 0.0;
+    while (more) {
+      std::size_t n = 0;
+      while (more && n < kChunk) {
+        samples.xs[n++] = x;
+        taken += 1.0;
+        more = taken < limit && Advance(x, step) && x <= right;
       }
-      if (!Advance(x, step)) break;
+      F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data(), n),
+                        std::span(samples.ys.data(), n), std::span(samples.ok.data(), n));
+      // Without a branch: every sample is written, and only those with a
+      // value inside the view are kept. A failed sample's y is whatever the
+      // array held, a finite value.
+      std::size_t inside = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const float single = SaturateToSingle(samples.ys[i]);
+        px[inside] = static_cast<float>(samples.xs[i]);
+        py[inside] = single;
+        inside += samples.ok[i] && InsideView(single, view) ? 1 : 0;
+      }
+      canvas.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside), colour, trail);
     }
-    setPending();
   }
 }
 
 // Segments from x to x + Shag, drawn whole when either end lies inside the
-// view; the edge of the area cuts them.
+// view; the edge of the area cuts them. Each sample is evaluated once: the
+// end of a segment is the start of the next.
 void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float right,
                   std::span<const PlotCurve> curves) {
-  const double step = SampleStep(view.Shag, left, right, kMaxLineSegments);
+  const double limit = SampleLimit(100.0, view, left, right);
+  const double step = SampleStep(view.Shag, left, right, limit);
+  Samples samples;
   for (const PlotCurve& curve : curves) {
     const QRgb colour = CurveColour(curve);
-    for (double x = left; x <= right;) {
-      const double x2 = x + step;
-      double y1 = 0.0;
-      double y2 = 0.0;
-      if (F_mdl::CalcF(curve.slot, x2, y2) && F_mdl::CalcF(curve.slot, x, y1)) {
-        const float y1s = SaturateToSingle(y1);
-        const float y2s = SaturateToSingle(y2);
+    if (!(static_cast<double>(left) <= right)) continue;
+    // samples.xs[0] is the start of the chunk's first segment, evaluated
+    // with the chunk before (or first of all, alone).
+    samples.xs[0] = left;
+    F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data(), 1), std::span(samples.ys.data(), 1),
+                      std::span(samples.ok.data(), 1));
+    bool more = true;
+    double segments = 0.0;
+    while (more) {
+      std::size_t n = 0;  // segments in this chunk; their ends are xs[1..n]
+      while (more && n < kChunk) {
+        const double x = samples.xs[n];
+        const double x2 = x + step;
+        samples.xs[++n] = x2;
+        segments += 1.0;
+        more = segments < limit && x2 > x && x2 <= right;
+      }
+      F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data() + 1, n),
+                        std::span(samples.ys.data() + 1, n), std::span(samples.ok.data() + 1, n));
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!samples.ok[i] || !samples.ok[i + 1]) continue;
+        const float y1s = SaturateToSingle(samples.ys[i]);
+        const float y2s = SaturateToSingle(samples.ys[i + 1]);
         if (InsideView(y1s, view) || InsideView(y2s, view)) {
-          canvas.DrawLine(static_cast<float>(x), y1s, SaturateToSingle(x2), y2s, colour);
+          canvas.DrawLine(static_cast<float>(samples.xs[i]), y1s,
+                          SaturateToSingle(samples.xs[i + 1]), y2s, colour);
         }
       }
-      if (!Advance(x, step)) break;
+      samples.xs[0] = samples.xs[n];
+      samples.ys[0] = samples.ys[n];
+      samples.ok[0] = samples.ok[n];
     }
   }
 }
