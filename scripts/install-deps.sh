@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libmuparser-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev locales
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-translations-l10n
   clang-14 libclang-rt-14-dev
 )
 if [ "${WITH_DISPLAY_TOOLS:-0}" = 1 ]; then

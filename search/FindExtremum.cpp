@@ -1,6 +1,7 @@
 // The extremum search: a walk from one end of the interval towards the other
 // that goes on while the value improves and turns back with half the step when
 // it does not. It finds the first local extremum met from the starting end.
+#include <algorithm>
 #include <cmath>
 
 #include "formula/F_mdl.h"
@@ -13,6 +14,7 @@ namespace {
 
 using detail::kMaxWalkIterations;
 using detail::kMinStep;
+using detail::kStepShrink;
 using detail::ToSingle;
 
 // Whether moving from the value at p to the value at q is a step forward.
@@ -26,6 +28,11 @@ bool FindExtremum(std::int32_t slot, bool isMax, float a, float& b, double step,
     return false;
   }
 
+  // The walk ends at a step of 0.00001, or earlier in the halving when the
+  // first step is so small (a zoomed-in plot) that 0.00001 would end it at
+  // once: the precision then stays relative to the first step.
+  const double lastStep = std::min(kMinStep, std::fabs(step) / kStepShrink);
+
   double p = a;
   float lo = a;
   float hi = b;
@@ -38,7 +45,7 @@ bool FindExtremum(std::int32_t slot, bool isMax, float a, float& b, double step,
   }
 
   int iterations = 0;
-  while (std::fabs(step) > kMinStep) {
+  while (std::fabs(step) > lastStep) {
     if (++iterations > kMaxWalkIterations) {
       return false;
     }

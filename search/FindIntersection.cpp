@@ -1,5 +1,6 @@
 // The crossing search: bisection of the interval on the sign of the
 // difference between the current formula and the other one (or the X axis).
+#include <algorithm>
 #include <cmath>
 
 #include "formula/F_mdl.h"
@@ -19,10 +20,10 @@ struct Partner {
   std::int32_t slot = 0;
 };
 
-// The sign (-1, 0 or +1) of F(t) - G(t). The current formula is evaluated
-// before the other one. False when either evaluation fails or the difference
-// is not a finite number.
-bool SignOfDifference(std::int32_t slot, Partner other, double t, int& sign) {
+// The difference F(t) - G(t). The current formula is evaluated before the
+// other one. False when either evaluation fails or the difference is not a
+// finite number.
+bool DifferenceAt(std::int32_t slot, Partner other, double t, double& d) {
   double f = 0;
   if (!F_mdl::CalcF(slot, t, f)) {
     return false;
@@ -31,11 +32,19 @@ bool SignOfDifference(std::int32_t slot, Partner other, double t, int& sign) {
   if (!other.isAxis && !F_mdl::CalcF(other.slot, t, g)) {
     return false;
   }
-  const double d = f - g;
-  if (!std::isfinite(d)) {
+  d = f - g;
+  return std::isfinite(d);
+}
+
+int SignOf(double d) { return (d > 0) - (d < 0); }
+
+// The sign (-1, 0 or +1) of F(t) - G(t); false as DifferenceAt.
+bool SignOfDifference(std::int32_t slot, Partner other, double t, int& sign) {
+  double d = 0;
+  if (!DifferenceAt(slot, other, t, d)) {
     return false;
   }
-  sign = (d > 0) - (d < 0);
+  sign = SignOf(d);
   return true;
 }
 
@@ -56,10 +65,10 @@ bool FindIntersection(std::int32_t slot, std::int32_t other, float a, float& b, 
 
   // Equal signs at the ends: no crossing, an even number of them, or both
   // ends exactly on one.
-  int signA = 0;
-  int signB = 0;
-  if (!SignOfDifference(slot, partner, a, signA) || !SignOfDifference(slot, partner, b, signB) ||
-      signA == signB) {
+  double endA = 0;
+  double endB = 0;
+  if (!DifferenceAt(slot, partner, a, endA) || !DifferenceAt(slot, partner, b, endB) ||
+      SignOf(endA) == SignOf(endB)) {
     return false;
   }
 
@@ -91,9 +100,13 @@ bool FindIntersection(std::int32_t slot, std::int32_t other, float a, float& b, 
     }
   }
 
+  // The sign also changes across a pole or a jump (tan x, 1/x, x/abs(x)),
+  // where the difference grows instead of vanishing: a crossing must come
+  // closer to zero than the larger end of the interval.
   const double m = (static_cast<double>(a) + static_cast<double>(b)) / 2;
-  double y = 0;
-  if (!F_mdl::CalcF(slot, m, y)) {
+  double d = 0;
+  if (!DifferenceAt(slot, partner, m, d) ||
+      std::fabs(d) >= std::max(std::fabs(endA), std::fabs(endB))) {
     return false;
   }
   x = m;

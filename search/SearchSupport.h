@@ -10,8 +10,10 @@
 
 namespace Functions_Mdl::detail {
 
-// The extremum walk stops once its step is no larger than this.
+// The extremum walk stops once its step is no larger than this, or than the
+// first step divided by kStepShrink where that is smaller.
 inline constexpr double kMinStep = 0.00001;
+inline constexpr double kStepShrink = 100.0;
 
 // The bisection stops once its ends, held in single precision, are this close.
 inline constexpr float kStopWidth = 0.00001F;

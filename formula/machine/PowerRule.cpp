@@ -158,7 +158,9 @@ bool SimplestFraction(float s, std::int64_t& p, std::int64_t& q) {
 double NegativeBaseSign(float e) {
   std::int64_t p = 0;
   std::int64_t q = 1;
-  if (!SimplestFraction(e, p, q) || q % 2 == 0) return -1.0;
+  if (!SimplestFraction(e, p, q)) return -1.0;
+  // An even denominator asks for an even root of a negative number.
+  if (q % 2 == 0) return 0.0;
   return p % 2 == 0 ? 1.0 : -1.0;
 }
 
@@ -169,7 +171,9 @@ double PowerRule(double b, double e) {
   // A non-integral double lies below 2^52, well inside the single range.
   const auto single = static_cast<float>(e);
   if (!TestPow(single)) return kNoValue;
-  return NegativeBaseSign(single) * std::pow(-b, e);
+  const double sign = NegativeBaseSign(single);
+  if (sign == 0.0) return kNoValue;
+  return sign * std::pow(-b, e);
 }
 
 namespace {
@@ -191,8 +195,11 @@ ExponentPlan PlanExponent(double e) {
   } else {
     plan.kind = ExponentPlan::Kind::kFractional;
     const auto single = static_cast<float>(e);
-    plan.admitted = TestPow(single);
-    if (plan.admitted) plan.sign = NegativeBaseSign(single);
+    if (TestPow(single)) {
+      const double sign = NegativeBaseSign(single);
+      plan.admitted = sign != 0.0;
+      if (plan.admitted) plan.sign = sign;
+    }
   }
   return plan;
 }

@@ -1,6 +1,7 @@
 // The power "^" (operation code 5): the math library's pow for a base >= 0
 // or an integral exponent; for a negative base with a non-integral exponent
-// the decimal-digit test TestPow decides whether the power has a value.
+// the decimal-digit test TestPow decides whether the power may have a value,
+// and an even denominator of the exponent's fraction takes it away again.
 #pragma once
 
 #include <bit>
@@ -21,13 +22,15 @@ bool TestPow(float e);
 inline constexpr std::int64_t kMaxFractionDenominator = std::int64_t{1} << 24;
 bool SimplestFraction(float s, std::int64_t& p, std::int64_t& q);
 
-// The sign that an admitted power of a negative base takes: +1 when the
-// exponent, read as the simplest fraction p/q with odd q, has an even p;
-// -1 otherwise (also when no such fraction can be recovered).
+// The sign that a power of a negative base takes once the gate admits it,
+// with the exponent read as the simplest fraction p/q: 0 when q is even (the
+// power has no value), +1 for an odd q and an even p, -1 for an odd q and an
+// odd p, and -1 also when no such fraction can be recovered.
 double NegativeBaseSign(float e);
 
 // b raised to e; a non-finite value when the power has none (refused by the
-// gate, 0 to a negative power, overflow, or a non-finite operand).
+// gate, an even denominator, 0 to a negative power, overflow, or a
+// non-finite operand).
 double PowerRule(double b, double e);
 
 // pow(b, 2) from the math library.
@@ -63,16 +66,16 @@ struct ExponentPlan {
   enum class Kind : std::uint8_t {
     kSquare,      // exactly 2: Square(b)
     kIntegral,    // pow(b, e) for every base
-    kFractional,  // pow(b, e) for b >= 0; a negative base as the gate decides
+    kFractional,  // pow(b, e) for b >= 0; a negative base as admitted below
   };
   Kind kind = Kind::kIntegral;
-  bool admitted = false;  // kFractional: the gate's answer for a negative base
+  bool admitted = false;  // kFractional: a negative base has a value
   double sign = -1.0;     // kFractional and admitted: NegativeBaseSign(e)
 };
 ExponentPlan PlanExponent(double e);
 
 // PowerRule(b, e) for an integral or fractional e planned in advance. Sign:
-// the plan's sign for an admitted negative base, 0 when the gate refuses it.
+// the plan's sign for an admitted negative base, 0 when it has no value.
 template <ExponentPlan::Kind Kind, int Sign>
 double PlannedPower(double b, double e) {
   if (!IsFinite(b)) return kNoValue;

@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(NegativeBaseIntegralExponent, PowerRuleTest,
                          RowName{});
 
 // A negative base with a non-integral exponent, as TestPow decides. An
-// admitted power takes the sign of (-1)^p for the exponent p/q.
+// admitted power takes the sign of (-1)^p for the exponent p/q, and has no
+// value when q is even.
 INSTANTIATE_TEST_SUITE_P(
     NegativeBaseFraction, PowerRuleTest,
     ::testing::Values(
@@ -124,8 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         PowerCase{"MinusTwoToAlmostTwoIsPositive", -2.0, 2.00000001, true, 4.000000027725887},
         // -2/3: even numerator, odd denominator.
         PowerCase{"MinusEightToMinusTwoThirdsIsPositive", -8.0, -2.0 / 3.0, true, 0.25},
-        // 0.14 is 7/50: the denominator is even, the sign stays negative.
-        PowerCase{"EvenDenominatorKeepsTheMinus", -2.0, 0.14, true, -1.1019051158766107},
+        // Admitted by the gate, but 7/50, 5/6 and 7/12 have even denominators.
+        PowerCase{"SevenFiftiethsFails", -2.0, 0.14, false, 0.0},
+        PowerCase{"FiveSixthsFails", -8.0, 5.0 / 6.0, false, 0.0},
+        PowerCase{"SevenTwelfthsFails", -8.0, 7.0 / 12.0, false, 0.0},
         PowerCase{"ThreeFifthsIsNegative", -2.0, 0.6, true, -1.515716566510398},
         PowerCase{"FourFifthsIsPositive", -2.0, 0.8, true, 1.7411011265922482},
         // Zero in single precision: the fraction 0/1.
@@ -232,8 +235,8 @@ TEST(ExponentPlanTest, PlannedPowerEqualsTheRule) {
   const double bases[] = {-1e300, -32.0, -8.0, -2.0, -1.0, -0.5,  -1e-300, -0.0,  0.0,
                           1e-300, 0.5,   1.0,  2.0,  8.0,  1e300, kInf,    -kInf, kNaN};
   const double exponents[] = {
-      2.0,        3.0,  -1.0, 0.0,        0.5,   0.2, 0.4,   1.0 / 3.0, 2.0 / 3.0,
-      -2.0 / 3.0, 0.14, 0.04, 2.00000001, 1e-50, 1.5, 400.0, -400.0,    7.3890560989306504};
+      2.0,  3.0,  -1.0,       0.0,   0.5, 0.2,   0.4,    1.0 / 3.0,          2.0 / 3.0, -2.0 / 3.0,
+      0.14, 0.04, 2.00000001, 1e-50, 1.5, 400.0, -400.0, 7.3890560989306504, 5.0 / 6.0, 7.0 / 12.0};
   for (const double e : exponents) {
     const ExponentPlan plan = PlanExponent(e);
     for (const double b : bases) {
@@ -246,6 +249,45 @@ TEST(ExponentPlanTest, PlannedPowerEqualsTheRule) {
     }
   }
 }
+
+// An even denominator through a translated formula: a constant exponent is
+// planned for the compiled form, an exponent of x reaches the rule at run
+// time; the compiled form and the walk agree in both.
+struct FormulaPowerCase {
+  const char* name;
+  const char* text;
+  double x;
+  bool ok;
+  double expected;  // when ok
+};
+
+class FormulaPowerTest : public ::testing::TestWithParam<FormulaPowerCase> {
+ protected:
+  void SetUp() override { InitF(0); }
+};
+
+TEST_P(FormulaPowerTest, CompiledFormAndWalkAgree) {
+  const FormulaPowerCase& c = GetParam();
+  SetF(0, c.text);
+  ASSERT_FALSE(GetFErr(0)) << GetFErrText(0);
+  const evaluator_testing::Outcome out = evaluator_testing::CalcChecked(0, c.x);
+  ASSERT_EQ(out.ok, c.ok) << c.text << " at " << Text(c.x) << ": " << Text(out.y);
+  if (c.ok) {
+    EXPECT_TRUE(SameBits(out.y, c.expected)) << Text(out.y);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EvenDenominator, FormulaPowerTest,
+    ::testing::Values(
+        FormulaPowerCase{"FiveSixthsOfNegativeX", "x^(5/6)", -8.0, false, 0.0},
+        FormulaPowerCase{"FiveSixthsOfPositiveX", "x^(5/6)", 8.0, true, std::pow(8.0, 5.0 / 6.0)},
+        FormulaPowerCase{"Point14OfNegativeX", "x^0.14", -2.0, false, 0.0},
+        FormulaPowerCase{"SevenTwelfthsOfNegativeX", "x^(7/12)", -8.0, false, 0.0},
+        FormulaPowerCase{"MinusEightToXAtFiveSixths", "(-8)^x", 5.0 / 6.0, false, 0.0},
+        FormulaPowerCase{"MinusEightToXAtTwoThirds", "(-8)^x", 2.0 / 3.0, true, 3.9999999999999996},
+        FormulaPowerCase{"CubeRootOfNegativeX", "x^(1/3)", -8.0, true, -2.0}),
+    RowName{});
 
 }  // namespace
 }  // namespace F_mdl

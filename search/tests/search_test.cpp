@@ -93,8 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
                      kWalkTolerance},
         // Equal values turn the walk back; the half step then leaves the interval.
         ExtremumCase{"ConstantMaximumGivesStart", "5", true, 0, 1, 0.1, 0, 0},
-        ExtremumCase{"ConstantMinimumGivesStart", "5", false, 0.5F, -1, 0.1, 0.5, 0},
-        ExtremumCase{"StepNotLargerThanLimitGivesStart", "sin(x)", true, 0, 3, 0.00001, 0, 0}),
+        ExtremumCase{"ConstantMinimumGivesStart", "5", false, 0.5F, -1, 0.1, 0.5, 0}),
+    CaseName{});
+
+// The first step is Shag, a hundredth of the scale. From 0.001 on the walk
+// ends at a step of 0.00001, exactly where it always has; below that it goes
+// on to a hundredth of the first step, so a zoomed-in maximum is still found.
+INSTANTIATE_TEST_SUITE_P(
+    FirstStep, ExtremumFound,
+    testing::Values(ExtremumCase{"Tenth", "sin(x)", true, 0, 3, 0.1, 1.57080078125, 0},
+                    ExtremumCase{"Thousandth", "sin(x)", true, 0, 3, 0.001, 1.5707968749999381, 0},
+                    ExtremumCase{"HundredThousandth", "sin(x)", true, 1.57075F, 1.57085F, 0.00001,
+                                 kPi / 2, 1e-6},
+                    ExtremumCase{"Millionth", "sin(x)", true, 1.57075F, 1.57085F, 0.000001, kPi / 2,
+                                 1e-7}),
     CaseName{});
 
 // ---------------------------------------------------------------------------
@@ -128,8 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Search, ExtremumWithoutEvaluation,
                                          NoEvaluationCase{"ReversedIntervalShorterThanStep", 0.05F,
                                                           0, 0.1},
                                          NoEvaluationCase{"EqualEnds", 1, 1, 0.1},
-                                         NoEvaluationCase{"StepAtLimit", 0, 1, 0.00001},
-                                         NoEvaluationCase{"StepBelowLimit", 0, 1, 0.000001},
                                          NoEvaluationCase{"ZeroStep", 0, 1, 0}),
                          CaseName{});
 
@@ -164,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
     Search, ExtremumFails,
     testing::Values(
         ExtremumFailureCase{"StartNotEvaluable", "ln(x)", 0, -1, 1, 0.1},
+        // However small the first step, the walk takes it and evaluates.
+        ExtremumFailureCase{"SmallFirstStepEvaluates", "1/0", 0, 0, 1, 0.00001},
+        ExtremumFailureCase{"TinyFirstStepEvaluates", "1/0", 0, 0, 1, 0.000001},
         ExtremumFailureCase{"SlotBeyondTable", "x", 1, 0, 0.05F, 0.1},
         ExtremumFailureCase{"NegativeSlot", "x", -1, 0, 0.05F, 0.1},
         // p + step lies beyond the single range: an arithmetic fault.
@@ -265,7 +278,7 @@ struct CrossingCase {
   float a;
   float b;
   double expected;
-  double tolerance;
+  double tolerance;  // 0: exactly
 };
 
 // Translates the case into slot 0 and, when given, the other formula into slot 1.
@@ -286,7 +299,11 @@ TEST_P(CrossingFound, EndsNearTheCrossing) {
   float b = c.b;
   double x = kUntouched;
   ASSERT_TRUE(FindIntersection(0, other, c.a, b, x));
-  EXPECT_NEAR(x, c.expected, c.tolerance);
+  if (c.tolerance == 0) {
+    EXPECT_EQ(x, c.expected);
+  } else {
+    EXPECT_NEAR(x, c.expected, c.tolerance);
+  }
 }
 
 // Neighbouring singles lie this far apart near 200, 10^6 and 3*10^7.
@@ -314,6 +331,19 @@ INSTANTIATE_TEST_SUITE_P(
                      kSingleGapNearMillion},
         CrossingCase{"NearMinusThirtyMillion", "x+30000000.5", nullptr, -30000010, -29999990,
                      -30000000.5, kSingleGapNear3e7}),
+    CaseName{});
+
+// Where the difference vanishes, the test against the ends takes nothing
+// away: the bisection's own middle, to the last bit.
+INSTANTIATE_TEST_SUITE_P(
+    Exactly, CrossingFound,
+    testing::Values(
+        CrossingCase{"SinNearPi", "sin(x)", nullptr, 3, 4, 3.1415901184082031, 0},
+        CrossingCase{"RootOfTwo", "x^2-2", nullptr, 0, 2, 1.4142112731933594, 0},
+        CrossingCase{"RootOfTwoEndsExchanged", "x^2-2", nullptr, 2, 0, 1.4142112731933594, 0},
+        CrossingCase{"SinMeetsCos", "sin(x)", "cos(x)", 0, 1.5F, 0.78539943695068359, 0},
+        // So steep that the difference at the middle is still about 38000.
+        CrossingCase{"SteepLine", "10000000000*(x-1)", nullptr, 0, 2, 0.99999618530273438, 0}),
     CaseName{});
 
 // ---------------------------------------------------------------------------
@@ -353,6 +383,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Slot 0 against slot 0: the difference is 0 at both ends.
         CrossingFailureCase{"FormulaAgainstItself", "sin(x)", nullptr, 1, 3, 4},
         CrossingFailureCase{"PoleAtFirstMiddle", "1/x", nullptr, kKeepPartner, -1, 1},
+        // The sign changes across a pole or a jump, but nothing vanishes there.
+        CrossingFailureCase{"TangentPole", "tg(x)", nullptr, kKeepPartner, 1, 2},
+        CrossingFailureCase{"ReciprocalPole", "1/x", nullptr, kKeepPartner, -1, 2},
+        CrossingFailureCase{"SignJump", "x/abs(x)", nullptr, kKeepPartner, -1, 2},
+        CrossingFailureCase{"PoleOfTheDifference", "x", "x-1/x", kKeepPartner, -1, 2},
         CrossingFailureCase{"EndNotEvaluable", "ln(x)", nullptr, kKeepPartner, -1, 1},
         CrossingFailureCase{"PartnerNotEvaluable", "x", "ln(x)", kKeepPartner, -1, 1},
         CrossingFailureCase{"DifferenceOverflows", "17*10^307*x", "-17*10^307*x", kKeepPartner, -1,
@@ -373,9 +408,11 @@ TEST(CrossingSlot, SlotBeyondTableFails) {
 }
 
 // The ends start as neighbouring singles around 200 + 2^-17: the body runs
-// once and the halving stalls at once.
+// once and the halving stalls at once. The middle rounds onto 200, so the
+// crossing lies a little nearer to 200 than to the other end; exactly between
+// them, the end reached would be no nearer to zero than the other one.
 TEST(CrossingLimits, NeighbouringEndsEndAtOnce) {
-  Translate({"x-200.00000762939453125"});
+  Translate({"x-200.000005"});
   const float lower = 200;
   const float upper = std::nextafter(lower, 1000.0F);
   float b = upper;

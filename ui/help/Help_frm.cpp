@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
+#include "ui/common/WindowText.h"
 #include "ui/help/HelpText.h"
 #include "ui/main/Twips.h"
 
@@ -13,9 +14,8 @@ namespace {
 
 constexpr int kClientWidthTwips = 8625;
 constexpr int kClientHeightTwips = 6255;
-constexpr double kTextFontPoints = 8.25;
-
 const QString kCaption = QStringLiteral(" Справка ");
+const QString kTextName = QStringLiteral("Справка");
 
 QPointer<Help_frm>& Instance() {
   static QPointer<Help_frm> instance;
@@ -44,12 +44,13 @@ Help_frm::Help_frm() : QWidget(nullptr, Qt::Window) {
   // The main window alone decides when the program ends.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(kCaption);
+  // Designed size whatever the desktop's; the icon is the application's.
+  setFont(ui::WindowFont());
 
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
-  QFont textFont(QStringLiteral("Verdana"));
-  textFont.setPointSizeF(kTextFontPoints);
-  Text1->setFont(textFont);
+  Text1->setFont(ui::VerdanaFont());
+  ui::NameForScreenReaders(*Text1, kTextName);
   Text1->setReadOnly(true);
   Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

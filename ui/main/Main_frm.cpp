@@ -11,14 +11,19 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
+#include <algorithm>
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/common/WindowText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
+#include "ui/main/StatusLine.h"
 #include "ui/main/Twips.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/WindowLayout.h"
@@ -46,29 +51,62 @@ const QString kSetkaTip = QStringLiteral("Показывать сетку");
 const QString kLiniiTip = QStringLiteral("Выделять графики жирными линиями");
 const QString kBestVidTip =
     QStringLiteral("Рисовать графики точками / Рисовать графики линиями, от одной точки к другой");
+// Names a screen reader says for the controls that show no words of their own.
+const QString kPicture1Name = QStringLiteral("График");
+const QString kEnterFName = QStringLiteral("Формула");
+const QString kFLstName = QStringLiteral("Список графиков");
 
 constexpr int kFormulaMaxLength = 150;
-const QString kFormulaFontFamily = QStringLiteral("Verdana");
-constexpr double kFormulaFontPoints = 8.25;
-const QString kKursorFontFamily = QStringLiteral("Courier New");
 constexpr int kKursorFontPoints = 9;
 constexpr int kTogglePicturePixels = 19;
 constexpr double kSmallestCaptionPoints = 6.0;
-constexpr double kCaptionPointStep = 0.5;
-constexpr int kButtonCaptionPadding = 10;  // the button's frame and margins, pixels
+constexpr double kCaptionPointStep = 0.25;
 constexpr int kButtonPicturePixels = 16;
 
-// The designed places suit a narrower font than many desktops use: a caption
-// that would not fit its control gets a smaller font instead of being cut.
-void FitCaption(QWidget* control, const QString& caption, const twips::Rect& place, int padding) {
-  QFont font = control->font();
+struct Caption {
+  QWidget* control;
+  QString text;
+  int room;  // pixels the control gives its text
+};
+
+// What a push button of the designed size leaves for its caption in the
+// present style, inside its frame and margins.
+Caption ButtonCaption(QPushButton* button, const twips::Rect& place) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.rect = QRect(QPoint(0, 0), ToPixelRect(place).size());
+  option.text = button->text();
+  const QRect room =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  return {button, button->text(), room.width()};
+}
+
+bool Fits(const Caption& caption, const QFont& font) {
+  return QFontMetrics(font).horizontalAdvance(caption.text) <= caption.room;
+}
+
+// The designed places suit a narrower family than many desktops have: the
+// captions that would be cut at the window's size all take one smaller size,
+// the largest at which every one of them fits, so that sizes never mix.
+void FitCaptions(const std::vector<Caption>& captions) {
+  std::vector<const Caption*> tooWide;
+  for (const Caption& caption : captions) {
+    if (!Fits(caption, caption.control->font())) tooWide.push_back(&caption);
+  }
+  if (tooWide.empty()) return;
+  QFont font = tooWide.front()->control->font();
   if (font.pointSizeF() <= 0) return;  // a pixel-sized font: leave it
-  const int room = twips::ToPixels(place.width) - padding;
-  while (QFontMetrics(font).horizontalAdvance(caption) > room &&
-         font.pointSizeF() - kCaptionPointStep >= kSmallestCaptionPoints) {
+  const auto anyCut = [&] {
+    return std::any_of(tooWide.begin(), tooWide.end(),
+                       [&](const Caption* caption) { return !Fits(*caption, font); });
+  };
+  while (anyCut() && font.pointSizeF() - kCaptionPointStep >= kSmallestCaptionPoints) {
     font.setPointSizeF(font.pointSizeF() - kCaptionPointStep);
   }
-  control->setFont(font);
+  // Only the size is set: the family still follows the window's.
+  QFont smaller;
+  smaller.setPointSizeF(font.pointSizeF());
+  for (const Caption* caption : tooWide) caption->control->setFont(smaller);
 }
 
 QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture, const QString& tip,
@@ -80,6 +118,7 @@ QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture,
   toggle->setIcon(picture);
   toggle->setIconSize(QSize(kTogglePicturePixels, kTogglePicturePixels));
   toggle->setToolTip(tip);
+  ui::NameForScreenReaders(*toggle, ui::TipWords(tip));
   toggle->setGeometry(ToPixelRect(place));
   return toggle;
 }
@@ -102,18 +141,23 @@ Main_frm::~Main_frm() {
 void Main_frm::BuildControls() {
   setObjectName(QStringLiteral("Main_frm"));
   setWindowTitle(kCaption);
-  setWindowIcon(pictures::WindowIcon());
+  // One icon for every window of the program: the windows leave theirs
+  // unset and show the application's.
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(pictures::WindowIcon());
+  // The layout is designed for this size; larger interfaces come from the
+  // display scaling, which scales the layout with it.
+  setFont(ui::WindowFont());
 
-  QFont formulaFont(kFormulaFontFamily);
-  formulaFont.setPointSizeF(kFormulaFontPoints);
+  const QFont formulaFont = ui::VerdanaFont();
 
   Picture1 = new PlotCanvas(this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(ToPixelRect(twips::kPicture1));
+  ui::NameForScreenReaders(*Picture1, kPicture1Name);
 
   Kursor_lbl = new QLabel(Picture1);
   Kursor_lbl->setObjectName(QStringLiteral("Kursor_lbl"));
-  Kursor_lbl->setFont(QFont(kKursorFontFamily, kKursorFontPoints, QFont::Bold));
+  Kursor_lbl->setFont(ui::CourierNewFont(kKursorFontPoints, true));
   Kursor_lbl->setAutoFillBackground(false);
   Kursor_lbl->setGeometry(ToPixelRect(twips::kKursor_lbl));
 
@@ -128,31 +172,40 @@ void Main_frm::BuildControls() {
   // since only dialogs route Enter to their default button by themselves.
   Run_cmnd->setAutoDefault(false);
   Run_cmnd->setDefault(true);
+  ui::NameForScreenReaders(*Run_cmnd, kRunText);
 
   Mas_lbl = new QLabel(kMasLblText, this);
   Mas_lbl->setObjectName(QStringLiteral("Mas_lbl"));
 
   Mas_txt = new QLineEdit(kStartScale, this);
   Mas_txt->setObjectName(QStringLiteral("Mas_txt"));
+  Mas_lbl->setBuddy(Mas_txt);
+  // No description: the field's tooltip changes with the scale, and a screen
+  // reader takes the tooltip itself when there is none.
+  Mas_txt->setAccessibleName(kMasLblText);
 
   CentrOsei_cmnd = new QPushButton(kCentrText, this);
   CentrOsei_cmnd->setObjectName(QStringLiteral("CentrOsei_cmnd"));
   CentrOsei_cmnd->setToolTip(kCentrTip);
+  ui::NameForScreenReaders(*CentrOsei_cmnd, kCentrText);
 
   Chastnoe_check = new QPushButton(kChastnoeText, this);
   Chastnoe_check->setObjectName(QStringLiteral("Chastnoe_check"));
   Chastnoe_check->setCheckable(true);
   Chastnoe_check->setToolTip(kChastnoeTip);
+  ui::NameForScreenReaders(*Chastnoe_check, kChastnoeText);
 
   EnterF_txt = new QLineEdit(kStartFormula, this);
   EnterF_txt->setObjectName(QStringLiteral("EnterF_txt"));
   EnterF_txt->setMaxLength(kFormulaMaxLength);
   EnterF_txt->setFont(formulaFont);
+  ui::NameForScreenReaders(*EnterF_txt, kEnterFName);
 
   F_lst = new QListWidget(this);
   F_lst->setObjectName(QStringLiteral("F_lst"));
   F_lst->setFont(formulaFont);
   F_lst->setSelectionMode(QAbstractItemView::SingleSelection);
+  ui::NameForScreenReaders(*F_lst, kFLstName);
   auto* first = new QListWidgetItem(kStartFormula);
   first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
   first->setCheckState(Qt::Unchecked);
@@ -163,6 +216,7 @@ void Main_frm::BuildControls() {
   Add_cmnd->setIcon(pictures::AddPicture());
   Add_cmnd->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
   Add_cmnd->setToolTip(kAddTip);
+  ui::NameForScreenReaders(*Add_cmnd, ui::TipWords(kAddTip));
   Add_cmnd->setAutoDefault(false);
 
   Del_cmnd = new QPushButton(this);
@@ -170,10 +224,12 @@ void Main_frm::BuildControls() {
   Del_cmnd->setIcon(pictures::DeletePicture());
   Del_cmnd->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
   Del_cmnd->setToolTip(kDelTip);
+  ui::NameForScreenReaders(*Del_cmnd, ui::TipWords(kDelTip));
   Del_cmnd->setAutoDefault(false);
 
   Opcii_frame = new QGroupBox(kOpciiTitle, this);
   Opcii_frame->setObjectName(QStringLiteral("Opcii_frame"));
+  ui::NameForScreenReaders(*Opcii_frame, kOpciiTitle.trimmed());
   Setka_check = MakeToggle(Opcii_frame, "Setka_check", pictures::GridPicture(), kSetkaTip, true,
                            twips::kSetka_check);
   Linii_check = MakeToggle(Opcii_frame, "Linii_check", pictures::BoldPicture(), kLiniiTip, false,
@@ -181,17 +237,16 @@ void Main_frm::BuildControls() {
   BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", pictures::PointsPicture(), kBestVidTip,
                              true, twips::kBestVid_check);
 
-  Status_lbl = new QLabel(kStatusStartText, this);
+  Status_lbl = new StatusLine(kStatusStartText, this);
   Status_lbl->setObjectName(QStringLiteral("Status_lbl"));
-  // Formula texts and messages are shown as typed, never as markup.
-  Status_lbl->setTextFormat(Qt::PlainText);
 
   MainMenu = new ContextMenu(this);
 
-  FitCaption(Run_cmnd, kRunText, twips::kRun_cmnd, kButtonCaptionPadding);
-  FitCaption(Mas_lbl, kMasLblText, twips::kMas_lbl, 0);
-  FitCaption(CentrOsei_cmnd, kCentrText, twips::kCentrOsei_cmnd, kButtonCaptionPadding);
-  FitCaption(Chastnoe_check, kChastnoeText, twips::kChastnoe_check, kButtonCaptionPadding);
+  FitCaptions({ButtonCaption(Run_cmnd, twips::kRun_cmnd),
+               {Mas_lbl, kMasLblText, twips::ToPixels(twips::kMas_lbl.width)},
+               ButtonCaption(CentrOsei_cmnd, twips::kCentrOsei_cmnd),
+               ButtonCaption(Chastnoe_check, twips::kChastnoe_check)});
+  FollowPalette();
 
   // The window starts at its designed client size; the resize rules never
   // let it become smaller than the minimum outer size.
@@ -214,6 +269,7 @@ void Main_frm::ConnectControls() {
   connect(F_lst, &QListWidget::itemChanged, this, &Main_frm::F_lst_ItemCheck);
   F_lst->installEventFilter(this);
   F_lst->viewport()->installEventFilter(this);
+  Picture1->installEventFilter(this);
   connect(Add_cmnd, &QPushButton::clicked, this, &Main_frm::Add_cmnd_Click);
   connect(Del_cmnd, &QPushButton::clicked, this, &Main_frm::Del_cmnd_Click);
   connect(Chastnoe_check, &QPushButton::toggled, this, &Main_frm::Chastnoe_check_Click);
@@ -260,6 +316,15 @@ void Main_frm::StartUp() {
   SetCurrentEntry(state_.CurF);
   EnterF_txt->setCursorPosition(static_cast<int>(EnterF_txt->text().size()));
   EnterF_txt->setFocus();
+}
+
+void Main_frm::FollowPalette() {
+  // The plot keeps a white background in a dark palette (PlotCanvas), so the
+  // readout over it keeps black text; otherwise it takes the palette's.
+  QPalette readout;
+  if (PlotCanvas::DarkPalette(Picture1->palette()))
+    readout.setColor(QPalette::WindowText, Qt::black);
+  Kursor_lbl->setPalette(readout);
 }
 
 void Main_frm::SetTicked(int entry, bool ticked) {
@@ -349,6 +414,12 @@ bool Main_frm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == F_lst) {
     if (event->type() == QEvent::FocusIn) state_.ListFocus = true;
     if (event->type() == QEvent::FocusOut) state_.ListFocus = false;
+  }
+  // The plot's background and the readout's colour follow the palette, once
+  // the plot has its new one.
+  if (watched == Picture1 && event->type() == QEvent::PaletteChange) {
+    FollowPalette();
+    Prorisovka(true);
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ui/main/StatusLine.h"
 #include "ui/main/ViewState.h"
 #include "ui/point/PointHost.h"
 
@@ -74,6 +75,7 @@ class Main_frm : public QWidget, public PointHost {
   void ConnectControls();
   void StartUp();
   void SetTicked(int entry, bool ticked);
+  void FollowPalette();
 
   // Main_frm_Layout.cpp
   int OuterWidth() const;  // twips, client + designed frame
@@ -145,7 +147,7 @@ class Main_frm : public QWidget, public PointHost {
   QToolButton* Setka_check = nullptr;
   QToolButton* Linii_check = nullptr;
   QToolButton* BestVid_check = nullptr;
-  QLabel* Status_lbl = nullptr;
+  StatusLine* Status_lbl = nullptr;
   ContextMenu* MainMenu = nullptr;
   QPointer<Chastnoe_frm> chastnoe_;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help

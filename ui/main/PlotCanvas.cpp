@@ -17,7 +17,9 @@ namespace {
 // Opaque 32-bit pixels, written directly.
 constexpr QImage::Format kImageFormat = QImage::Format_RGB32;
 constexpr QRgb kOpaque = 0xff000000u;
-constexpr QRgb kFallbackBackground = qRgb(255, 255, 255);
+constexpr QRgb kLightBackground = qRgb(255, 255, 255);
+// A base colour below this lightness (0..255) counts as dark.
+constexpr int kDarkLightness = 128;
 constexpr int kMinLineWidth = 1;
 constexpr int kMaxLineWidth = 2;
 
@@ -145,9 +147,14 @@ void PlotCanvas::LogBand(int c0, int r0, int c1, int r1) {
 
 const QImage& PlotCanvas::ShownImage() const { return persistent_ ? retained_ : scratch_; }
 
+bool PlotCanvas::DarkPalette(const QPalette& palette) {
+  return palette.color(QPalette::Base).lightness() < kDarkLightness;
+}
+
 QRgb PlotCanvas::Background() const {
   const QColor base = palette().color(QPalette::Base);
-  return base.isValid() ? (base.rgb() | kOpaque) : kFallbackBackground;
+  if (!base.isValid() || DarkPalette(palette())) return kLightBackground;
+  return base.rgb() | kOpaque;
 }
 
 bool PlotCanvas::PrepareSurface() {

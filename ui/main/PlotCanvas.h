@@ -75,8 +75,11 @@ class PlotCanvas : public QWidget {
   void EndBatch();
   bool InBatch() const { return batchPixels_.bits != nullptr; }
 
-  // The colour that Clear fills with.
+  // The colour that Clear fills with: the palette's base colour, or white when
+  // that is dark, since the curves' and axes' colours are chosen for a light
+  // background.
   QRgb Background() const;
+  static bool DarkPalette(const QPalette& palette);
 
   // Widget (logical) positions and world points, through the frame of the
   // last drawing.

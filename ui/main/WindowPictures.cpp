@@ -1,16 +1,22 @@
 #include "ui/main/WindowPictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 namespace pictures {
 namespace {
 
-constexpr int kSide = 32;  // drawn at 32 x 32 and scaled down by the buttons
+constexpr int kSide = 32;      // the drawings' own units: a 32 x 32 box
+constexpr int kGridSide = 19;  // the grid in whole pixels of the toggle's picture
 const QColor kGrid(128, 128, 255);
 const QColor kCurve(255, 0, 0);
 const QColor kOther(192, 0, 192);
@@ -18,15 +24,50 @@ const QColor kInk(0, 0, 0);
 const QColor kAddGreen(0, 140, 0);
 const QColor kDeleteRed(200, 0, 0);
 
-QIcon Draw(const std::function<void(QPainter&)>& paint) {
-  QPixmap pixmap(kSide, kSide);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  paint(painter);
-  painter.end();
-  return QIcon(pixmap);
-}
+using Painting = std::function<void(QPainter&)>;
+
+// A picture drawn afresh for every size asked of it, in device pixels, so it
+// stays crisp at any scale factor instead of being scaled from one image.
+class DrawnPicture : public QIconEngine {
+ public:
+  DrawnPicture(int side, Painting paint) : side_(side), paint_(std::move(paint)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+    picture.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, picture);
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    Q_UNUSED(state);
+    QPixmap picture(size);
+    if (picture.isNull()) return picture;
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(static_cast<double>(size.width()) / side_,
+                  static_cast<double>(size.height()) / side_);
+    paint_(painter);
+    painter.end();
+    if (mode == QIcon::Normal) return picture;
+    // Disabled and selected looks as the style makes them for any picture.
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+  QIconEngine* clone() const override { return new DrawnPicture(side_, paint_); }
+  bool isNull() override { return false; }
+
+ private:
+  int side_;
+  Painting paint_;
+};
+
+QIcon Draw(int side, Painting paint) { return QIcon(new DrawnPicture(side, std::move(paint))); }
+QIcon Draw(Painting paint) { return Draw(kSide, std::move(paint)); }
 
 // One period of a sine across the picture, between the given margins.
 QPainterPath SineWave(double left, double right, double middle, double amplitude) {
@@ -82,16 +123,19 @@ QIcon WindowIcon() {
 }
 
 QIcon GridPicture() {
-  return Draw([](QPainter& p) {
+  // Whole pixels of the toggle's picture: at twice the scale every line is
+  // exactly twice as wide, with no blur at its edges.
+  return Draw(kGridSide, [](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(kGrid, 2));
-    for (int i = 4; i < kSide; i += 8) {
-      p.drawLine(i, 2, i, kSide - 2);
-      p.drawLine(2, i, kSide - 2, i);
+    constexpr int kMiddle = kGridSide / 2;
+    constexpr int kSpacing = 4;
+    for (int offset = -2 * kSpacing; offset <= 2 * kSpacing; offset += kSpacing) {
+      if (offset == 0) continue;
+      p.fillRect(QRect(kMiddle + offset, 1, 1, kGridSide - 2), kGrid);
+      p.fillRect(QRect(1, kMiddle + offset, kGridSide - 2, 1), kGrid);
     }
-    p.setPen(QPen(kInk, 2));
-    p.drawLine(16, 1, 16, kSide - 1);
-    p.drawLine(1, 16, kSide - 1, 16);
+    p.fillRect(QRect(kMiddle, 0, 1, kGridSide), kInk);
+    p.fillRect(QRect(0, kMiddle, kGridSide, 1), kInk);
   });
 }
 

@@ -11,11 +11,13 @@
 #include <QShowEvent>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "formula/F_mdl.h"
 #include "search/Functions_Mdl.h"
 #include "ui/common/Beep.h"
 #include "ui/common/NumberText.h"
+#include "ui/common/WindowText.h"
 #include "ui/main/Twips.h"
 
 namespace {
@@ -31,7 +33,6 @@ constexpr twips::Rect kLabel3Place{120, 720, 375, 255};
 constexpr twips::Rect kText2Place{360, 690, 2055, 285};
 constexpr twips::Rect kCommand2Place{120, 1020, 2295, 375};
 
-constexpr double kComboFontPoints = 8.25;
 // The "0." picture with 15 zeros that replaces an exponent form in Text2.
 constexpr int kFixedDecimals = 15;
 
@@ -66,6 +67,9 @@ Chastnoe_frm::Chastnoe_frm(PointHost& host, QWidget* owner)
                          Qt::MSWindowsFixedSizeDialogHint),
       host_(host) {
   setWindowTitle(kCaption);
+  // The layout is designed for this size whatever the desktop's; the icon is
+  // the application's, through the owner.
+  setFont(ui::WindowFont());
   setModal(false);
   setSizeGripEnabled(false);
   setFixedSize(twips::ToPixels(kClientWidthTwips), twips::ToPixels(kClientHeightTwips));
@@ -86,9 +90,7 @@ void Chastnoe_frm::BuildControls() {
   Combo1 = new QComboBox(this);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(false);
-  QFont comboFont(QStringLiteral("Verdana"));
-  comboFont.setPointSizeF(kComboFontPoints);
-  Combo1->setFont(comboFont);
+  Combo1->setFont(ui::VerdanaFont());
   Combo1->setGeometry(ToPixels(kCombo1Place));
 
   Label2 = new QLabel(QStringLiteral("X:"), this);
@@ -115,6 +117,15 @@ void Chastnoe_frm::BuildControls() {
   Command2->setObjectName(QStringLiteral("Command2"));
   Command2->setDefault(true);
   Command2->setGeometry(ToPixels(kCommand2Place));
+
+  // Each field is named after the label beside it.
+  const std::pair<QLabel*, QWidget*> buddies[] = {
+      {Label1, Combo1}, {Label2, Text1}, {Label3, Text2}};
+  for (const auto& [label, field] : buddies) {
+    label->setBuddy(field);
+    ui::NameForScreenReaders(*field, label->text());
+  }
+  ui::NameForScreenReaders(*Command2, Command2->text());
 
   Text1->setFocus();
 }

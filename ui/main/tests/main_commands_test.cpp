@@ -104,6 +104,8 @@ class MainCommandsTest : public QObject {
         << kPointLocale << "Sin(x)" << 1.0f << 2.0f << kAxis << "Пересечение с Осью  X не найдено";
     QTest::newRow("two crossings on -1..4 are none")
         << kPointLocale << "Sin(x)" << -1.0f << 4.0f << kAxis << "Пересечение с Осью  X не найдено";
+    QTest::newRow("the pole of Tg at pi/2 is none")
+        << kPointLocale << "Tg(x)" << 1.0f << 2.0f << kAxis << "Пересечение с Осью  X не найдено";
     QTest::newRow("extremum search meets the end of the domain")
         << kPointLocale << "Ln(x)" << -2.0f << 2.0f << kMaximum << "Ошибка при расчёте";
     QTest::newRow("crossing search starts outside the domain")

@@ -1,0 +1,77 @@
+#include "ui/main/StatusLine.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+
+StatusLine::StatusLine(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  // Formula texts and messages are shown as typed, never as markup.
+  setTextFormat(Qt::PlainText);
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FollowWidth();
+}
+
+void StatusLine::setText(const QString& text) {
+  QLabel::setText(text);
+  FollowWidth();
+}
+
+QString StatusLine::ShownText() const {
+  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void StatusLine::FollowWidth() {
+  const QString tip = Elided() ? text() : QString();
+  if (toolTip() != tip) setToolTip(tip);
+}
+
+void StatusLine::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  FollowWidth();
+}
+
+void StatusLine::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FollowWidth();
+}
+
+void StatusLine::paintEvent(QPaintEvent* event) {
+  const QString shown = ShownText();
+  if (shown == text()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  // The label lays out the whole text for the mouse; the cut form starts
+  // with the same characters at the same places, so a selection made on it
+  // is drawn over the same characters, "…" standing for the rest.
+  QTextLayout layout(shown, font());
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  const QRect room = contentsRect();
+  line.setLineWidth(room.width());
+  layout.endLayout();
+
+  QList<QTextLayout::FormatRange> selection;
+  if (hasSelectedText()) {
+    // The characters before "…" (which may be three points in a font without it).
+    const QString whole = text();
+    int cut = 0;
+    while (cut < shown.size() && cut < whole.size() && shown[cut] == whole[cut]) ++cut;
+    const auto shownEnd = static_cast<int>(shown.size());
+    const int start = selectionStart();
+    const int end = start + static_cast<int>(selectedText().size());
+    if (start < cut || end > cut) {
+      QTextLayout::FormatRange range;
+      range.start = std::min(start, cut);
+      range.length = (end > cut ? shownEnd : end) - range.start;
+      range.format.setBackground(palette().brush(QPalette::Highlight));
+      range.format.setForeground(palette().brush(QPalette::HighlightedText));
+      selection.append(range);
+    }
+  }
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  const double top = room.top() + (room.height() - line.height()) / 2.0;
+  layout.draw(&painter, QPointF(room.left(), top), selection);
+}

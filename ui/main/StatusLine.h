@@ -1,0 +1,30 @@
+// Status_lbl: the one-line message area along the bottom of the main window.
+// It always holds the whole message as its text; a message wider than the
+// line is drawn cut with "…" and shown whole in the line's tooltip. The text
+// can be selected with the mouse and copied, all of it even when cut.
+#pragma once
+
+#include <QLabel>
+
+class StatusLine : public QLabel {
+  Q_OBJECT
+
+ public:
+  StatusLine(const QString& text, QWidget* parent);
+
+  // Every writer reaches the line through this class, so the tooltip follows
+  // each message.
+  void setText(const QString& text);
+
+  // The message as drawn: the whole text, or its cut form.
+  QString ShownText() const;
+  bool Elided() const { return ShownText() != text(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FollowWidth();
+};

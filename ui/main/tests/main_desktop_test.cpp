@@ -1,0 +1,554 @@
+// The windows on desktops other than the default one: a large desktop font,
+// a dark palette, a screen reader, Qt's own texts in Russian, a scale factor
+// of 2, and a status message longer than its line.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <map>
+#include <set>
+
+#include "ui/common/WindowText.h"
+#include "ui/help/Help_frm.h"
+#include "ui/main/StatusLine.h"
+#include "ui/main/tests/MainWindowDriver.h"
+#include "ui/point/Chastnoe_frm.h"
+
+using namespace driver;
+
+namespace {
+
+constexpr double kDesigned = 8.25;
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+const QString kLongError =
+    QStringLiteral("Ошибка: Закрытых скобок больше чем открытых; или неправильное закрытие скобки");
+const QString kHelpHint = QStringLiteral("Помощь - [F1]");
+
+// The application font (or palette) replaced for as long as it lives, as a
+// desktop's settings would have it when the program starts.
+class DesktopFont {
+ public:
+  explicit DesktopFont(double points, bool wide = false) : saved_(QApplication::font()) {
+    QFont font = saved_;
+    font.setPointSizeF(points);
+    if (wide) {
+      // A family much wider than the designed one, as some desktops have.
+      font.setBold(true);
+      font.setLetterSpacing(QFont::PercentageSpacing, 105);
+    }
+    QApplication::setFont(font);
+  }
+  ~DesktopFont() { QApplication::setFont(saved_); }
+  DesktopFont(const DesktopFont&) = delete;
+  DesktopFont& operator=(const DesktopFont&) = delete;
+
+ private:
+  QFont saved_;
+};
+
+class DesktopPalette {
+ public:
+  explicit DesktopPalette(const QPalette& palette) : saved_(QApplication::palette()) {
+    QApplication::setPalette(palette);
+  }
+  ~DesktopPalette() { QApplication::setPalette(saved_); }
+  DesktopPalette(const DesktopPalette&) = delete;
+  DesktopPalette& operator=(const DesktopPalette&) = delete;
+
+ private:
+  QPalette saved_;
+};
+
+QPalette PaletteWithBase(QColor base, QColor text) {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Window, base);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::WindowText, text);
+  return palette;
+}
+
+// The point-value dialog and the help window as the user opens them.
+Chastnoe_frm* OpenDialog(Main_frm& window) {
+  QTest::mouseClick(Control<QPushButton>(window, "Chastnoe_check"), Qt::LeftButton);
+  return window.findChild<Chastnoe_frm*>();
+}
+
+Help_frm* OpenHelp(Main_frm& window) {
+  QTest::keyClick(Control<QLineEdit>(window, "EnterF_txt"), Qt::Key_F1);
+  return Help_frm::Existing();
+}
+
+void CloseHelp() {
+  if (Help_frm* help = Help_frm::Existing()) help->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The width a push button gives its caption.
+int CaptionRoom(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+}
+
+QRect GroupTitle(const QGroupBox& frame) {
+  QStyleOptionGroupBox option;
+  option.initFrom(&frame);
+  option.text = frame.title();
+  option.lineWidth = 1;
+  option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  return frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                       &frame);
+}
+
+QString AccessibleText(QWidget* widget, QAccessible::Text which) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face ? face->text(which) : QStringLiteral("<no interface>");
+}
+
+// The window's own controls: every named, visible widget, Qt's inner parts
+// (viewports, scroll bars) left out.
+QList<QWidget*> Controls(QWidget& window) {
+  QList<QWidget*> controls;
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    const QString name = w->objectName();
+    if (w->isWindow() || name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) continue;
+    if (w->isVisibleTo(&window)) controls.append(w);
+  }
+  return controls;
+}
+
+// Drags across the widget from its left edge to its right edge.
+void DragAcross(QWidget* widget) {
+  const int middle = widget->height() / 2;
+  QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(1, middle));
+  QTest::mouseMove(widget, QPoint(widget->width() / 2, middle));
+  QTest::mouseMove(widget, QPoint(widget->width() - 1, middle));
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(widget->width() - 1, middle));
+}
+
+}  // namespace
+
+class MainDesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { CloseHelp(); }
+
+  // An 11 pt desktop font leaves every window at the designed size.
+  void designedSizeWhateverTheDesktopFont_data() {
+    QTest::addColumn<double>("desktopPoints");
+    QTest::newRow("11 pt desktop") << 11.0;
+    QTest::newRow("7 pt desktop") << 7.0;
+  }
+  void designedSizeWhateverTheDesktopFont() {
+    QFETCH(double, desktopPoints);
+    const DesktopFont desktop(desktopPoints);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    for (const char* name : {"Mas_txt", "EnterF_txt", "F_lst", "Status_lbl", "Opcii_frame",
+                             "Setka_check", "Add_cmnd"}) {
+      QWidget* control = Control<QWidget>(*window, name);
+      QVERIFY2(control, name);
+      QCOMPARE(control->font().pointSizeF(), kDesigned);
+    }
+    QCOMPARE(Control<QLabel>(*window, "Kursor_lbl")->font().pointSize(), 9);
+
+    Chastnoe_frm* dialog = OpenDialog(*window);
+    QVERIFY(dialog);
+    for (const char* name : {"Label1", "Combo1", "Text1", "Text2", "Command2"}) {
+      QWidget* control = Control<QWidget>(*dialog, name);
+      QVERIFY2(control, name);
+      QCOMPARE(control->font().pointSizeF(), kDesigned);
+    }
+    auto* show = Control<QPushButton>(*dialog, "Command2");
+    QVERIFY(show->fontMetrics().horizontalAdvance(show->text()) <= CaptionRoom(*show));
+    Help_frm* help = OpenHelp(*window);
+    QVERIFY(help);
+    QCOMPARE(help->findChild<QPlainTextEdit*>("Text1")->font().pointSizeF(), kDesigned);
+  }
+
+  // The captions that must shrink all take one size, and none is cut; the
+  // frame's title stays above the toggles and the status text within its line.
+  void nothingCutWithLargeDesktopFont_data() {
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("11 pt") << false;
+    QTest::newRow("11 pt, wide bold family") << true;
+  }
+  void nothingCutWithLargeDesktopFont() {
+    QFETCH(bool, wide);
+    const DesktopFont desktop(11.0, wide);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    std::set<double> sizes;
+    for (const char* name : {"Run_cmnd", "CentrOsei_cmnd", "Chastnoe_check"}) {
+      auto* button = Control<QPushButton>(*window, name);
+      sizes.insert(button->font().pointSizeF());
+      QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= CaptionRoom(*button),
+               name);
+    }
+    auto* scaleLabel = Control<QLabel>(*window, "Mas_lbl");
+    sizes.insert(scaleLabel->font().pointSizeF());
+    QVERIFY(scaleLabel->fontMetrics().horizontalAdvance(scaleLabel->text()) <=
+            scaleLabel->contentsRect().width());
+    sizes.erase(kDesigned);
+    QVERIFY2(sizes.size() <= 1, "captions that shrink share one size");
+    // The wide family does not fit the designed places at the designed size.
+    if (wide) QCOMPARE(sizes.size(), std::size_t{1});
+
+    auto* frame = Control<QGroupBox>(*window, "Opcii_frame");
+    const QRect title = GroupTitle(*frame);
+    QVERIFY(title.width() >= frame->fontMetrics().horizontalAdvance(frame->title().trimmed()));
+    for (const char* name : {"Setka_check", "Linii_check", "BestVid_check"}) {
+      QVERIFY2(title.bottom() < Control<QToolButton>(*window, name)->geometry().top(), name);
+    }
+
+    auto* status = Control<QLabel>(*window, "Status_lbl");
+    QCOMPARE(status->text(), kHelpHint);
+    QVERIFY(status->fontMetrics().height() <= status->contentsRect().height());
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <=
+            status->contentsRect().width());
+  }
+
+  // Missing named families fall back to one of the same kind.
+  void namedFontsFallBack() {
+    const QFontInfo monospace(ui::CourierNewFont(9, true));
+    QVERIFY2(monospace.fixedPitch(), qPrintable(monospace.family()));
+    QVERIFY(monospace.bold());
+    const QFontInfo sans(ui::VerdanaFont());
+    QVERIFY2(!sans.fixedPitch(), qPrintable(sans.family()));
+    QVERIFY2(!sans.family().contains(QStringLiteral("Serif")), qPrintable(sans.family()));
+    QCOMPARE(sans.pointSizeF(), kDesigned);
+  }
+
+  // A dark base colour would hide the black axes and readout: the plot keeps
+  // white; a light base colour is still the plot's background.
+  void plotInDarkAndLightPalettes_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<bool>("changedAfterStart");
+    QTest::addColumn<QRgb>("background");
+    QTest::addColumn<QRgb>("readout");
+    const QColor dark(32, 32, 40);
+    const QColor light(255, 255, 224);
+    QTest::newRow("dark from the start") << dark << QColor(Qt::white) << false << kWhite << kBlack;
+    QTest::newRow("dark after start") << dark << QColor(Qt::white) << true << kWhite << kBlack;
+    QTest::newRow("light after start")
+        << light << QColor(0, 0, 128) << true << light.rgb() << qRgb(0, 0, 128);
+    QTest::newRow("light, unchanged")
+        << light << QColor(0, 0, 128) << false << light.rgb() << qRgb(0, 0, 128);
+  }
+  void plotInDarkAndLightPalettes() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(bool, changedAfterStart);
+    QFETCH(QRgb, background);
+    QFETCH(QRgb, readout);
+    std::unique_ptr<DesktopPalette> palette;
+    if (!changedAfterStart) palette = std::make_unique<DesktopPalette>(PaletteWithBase(base, text));
+    auto window = OpenWindow();
+    QVERIFY(window);
+    auto* canvas = Control<PlotCanvas>(*window, "Picture1");
+    if (changedAfterStart) {
+      palette = std::make_unique<DesktopPalette>(PaletteWithBase(base, text));
+      // The desktop's change reaches the windows through the event loop.
+      QTRY_COMPARE(canvas->palette().color(QPalette::Base), base);
+    }
+
+    const Picture picture(*window);
+    // Between grid lines, on an axis, on the curve.
+    QCOMPARE(picture.At(picture.Column(0.5), picture.Row(-2.5)), background | 0xff000000u);
+    QVERIFY(picture.ColourNear(0.0, -2.5, kBlack, 1));
+    QVERIFY(picture.ColourNear(2.5, 0.0, kBlack, 1));
+    QVERIFY(picture.ColourNear(1.5707963, 1.0, kRed));
+
+    QTest::mouseMove(canvas, QPoint(canvas->width() / 3, canvas->height() / 3));
+    auto* kursor = Control<QLabel>(*window, "Kursor_lbl");
+    QVERIFY(kursor->isVisible());
+    QCOMPARE(kursor->palette().color(kursor->foregroundRole()).rgb(), readout | 0xff000000u);
+  }
+
+  void everyControlHasAName_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    const auto row = [](const char* window, const char* control, const QString& name,
+                        const QString& description = QString()) {
+      QTest::addRow("%s %s", window, control) << window << control << name << description;
+    };
+    row("main", "Picture1", "График");
+    row("main", "Run_cmnd", "Показать график");
+    row("main", "Mas_lbl", "Масштаб:");
+    row("main", "Mas_txt", "Масштаб:");
+    row("main", "CentrOsei_cmnd", "Центр осей", "Показать центр осей координат");
+    row("main", "Chastnoe_check", "Частное значение", "Расчёт частного значения функции");
+    row("main", "EnterF_txt", "Формула");
+    row("main", "F_lst", "Список графиков");
+    row("main", "Add_cmnd", "Добавить график", "Добавить график");
+    row("main", "Del_cmnd", "Удалить текущий график", "Удалить текущий график");
+    row("main", "Opcii_frame", "Опции");
+    row("main", "Setka_check", "Показывать сетку", "Показывать сетку");
+    row("main", "Linii_check", "Выделять графики жирными линиями",
+        "Выделять графики жирными линиями");
+    const QString bestVid =
+        "Рисовать графики точками / Рисовать графики линиями, от одной точки к другой";
+    row("main", "BestVid_check", bestVid, bestVid);
+    row("main", "Status_lbl", kHelpHint);
+    row("dialog", "Combo1", "F:");
+    row("dialog", "Text1", "X:");
+    row("dialog", "Text2", "Y:");
+    row("dialog", "Command2", "Показать на графике");
+    row("help", "Text1", "Справка");
+  }
+  void everyControlHasAName() {
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    auto main = OpenWindow();
+    QVERIFY(main);
+    QWidget* owner = main.get();
+    if (window == "dialog") owner = OpenDialog(*main);
+    if (window == "help") owner = OpenHelp(*main);
+    QVERIFY(owner);
+    QWidget* widget = owner->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QCOMPARE(AccessibleText(widget, QAccessible::Name), name);
+    if (!description.isEmpty()) {
+      QCOMPARE(AccessibleText(widget, QAccessible::Description), description);
+    }
+  }
+
+  // Names are never empty, and no two controls share one; a label names the
+  // field beside it and is its buddy, so the two alone say the same words.
+  // The readout is named by the coordinates it shows, so the pointer has
+  // been over the plot.
+  void namesAreUniqueInEachWindow() {
+    auto main = OpenWindow();
+    QVERIFY(main);
+    QTest::mouseMove(Control<QWidget>(*main, "Picture1"), QPoint(40, 40));
+    Chastnoe_frm* dialog = OpenDialog(*main);
+    Help_frm* help = OpenHelp(*main);
+    QVERIFY(dialog && help);
+    for (QWidget* window : {static_cast<QWidget*>(main.get()), static_cast<QWidget*>(dialog),
+                            static_cast<QWidget*>(help)}) {
+      std::map<QString, QString> owners;
+      for (QWidget* control : Controls(*window)) {
+        const QString name = AccessibleText(control, QAccessible::Name);
+        const QString where = window->objectName() + "/" + control->objectName();
+        QVERIFY2(!name.trimmed().isEmpty(), qPrintable(where));
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy()) {
+          QCOMPARE(AccessibleText(label->buddy(), QAccessible::Name), name);
+          continue;
+        }
+        const auto [seen, fresh] = owners.emplace(name, where);
+        QVERIFY2(fresh, qPrintable(where + " and " + seen->second + ": " + name));
+      }
+    }
+    // Labels beside the fields are their buddies.
+    QCOMPARE(Control<QLabel>(*main, "Mas_lbl")->buddy(), Control<QWidget>(*main, "Mas_txt"));
+    QCOMPARE(Control<QLabel>(*dialog, "Label2")->buddy(), Control<QWidget>(*dialog, "Text1"));
+    QCOMPARE(Control<QLabel>(*dialog, "Label3")->buddy(), Control<QWidget>(*dialog, "Text2"));
+  }
+
+  // The three windows show the application's icon, whichever it is.
+  void everyWindowShowsTheApplicationIcon() {
+    auto main = OpenWindow();
+    QVERIFY(main);
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QPixmap other(16, 16);
+    other.fill(Qt::green);
+    const QIcon saved = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(other));
+    Chastnoe_frm* dialog = OpenDialog(*main);
+    Help_frm* help = OpenHelp(*main);
+    QVERIFY(dialog && help);
+    const qint64 application = QApplication::windowIcon().cacheKey();
+    QCOMPARE(main->windowIcon().cacheKey(), application);
+    QCOMPARE(dialog->windowIcon().cacheKey(), application);
+    QCOMPARE(help->windowIcon().cacheKey(), application);
+    QApplication::setWindowIcon(saved);
+  }
+
+  // Each picture comes in the screen's own pixels, and at twice and three
+  // times the size whatever the screen.
+  void picturesForTheDevicePixelRatio_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name :
+         {"Setka_check", "Linii_check", "BestVid_check", "Add_cmnd", "Del_cmnd"}) {
+      QTest::newRow(name) << name;
+    }
+  }
+  void picturesForTheDevicePixelRatio() {
+    QFETCH(QString, control);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    auto* button = window->findChild<QAbstractButton*>(control);
+    QVERIFY(button);
+    const QSize size = button->iconSize();
+    const qreal screenRatio = button->devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+      QCOMPARE(screenRatio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    for (const qreal ratio : {screenRatio, 2.0, 3.0}) {
+      const QPixmap picture = button->icon().pixmap(size, ratio);
+      QCOMPARE(picture.size(), size * ratio);
+      QCOMPARE(picture.devicePixelRatio(), ratio);
+      QCOMPARE(picture.deviceIndependentSize(), QSizeF(size));
+    }
+    QVERIFY(!button->icon().pixmap(size, screenRatio, QIcon::Disabled).isNull());
+  }
+
+  // The grid is drawn in whole pixels at every ratio: no edge is blurred, as
+  // it would be in an image scaled from another size.
+  void gridPictureIsSharp_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("3x") << 3.0;
+  }
+  void gridPictureIsSharp() {
+    QFETCH(qreal, ratio);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    auto* toggle = Control<QToolButton>(*window, "Setka_check");
+    const QImage image = toggle->icon().pixmap(toggle->iconSize(), ratio).toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int alpha = qAlpha(image.pixel(x, y));
+        QVERIFY2(alpha == 0 || alpha == 255, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+        opaque += alpha == 255 ? 1 : 0;
+      }
+    }
+    QVERIFY(opaque > image.width() * 2);
+  }
+
+  // Qt's texts in the program's language, whatever the locale.
+  void qtTextsInRussian() {
+    QTemporaryDir empty;
+    QVERIFY(!ui::LoadQtTranslation(*qApp, empty.path()));
+    if (!ui::LoadQtTranslation(*qApp)) {
+      QSKIP(
+          "Qt's Russian translation (qtbase_ru.qm, Debian package qt6-translations-l10n) is "
+          "not installed");
+    }
+    auto window = OpenWindow();
+    QVERIFY(window);
+    std::unique_ptr<QMenu> menu(
+        Control<QLineEdit>(*window, "EnterF_txt")->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      // Without the shortcut that follows a tab.
+      if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    QVERIFY2(texts.contains(QStringLiteral("&Копировать")), qPrintable(texts.join(" | ")));
+    QVERIFY2(texts.contains(QStringLiteral("Выделить всё")), qPrintable(texts.join(" | ")));
+  }
+
+  // A message wider than the line is drawn cut and shown whole in the tooltip.
+  void longStatusIsElided_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("extraWidth");  // pixels added to the designed window
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("long error, designed size") << "x)" << 0 << kLongError << true;
+    QTest::newRow("long error, wide window") << "x)" << 400 << kLongError << false;
+    QTest::newRow("help hint") << "x" << 0 << kHelpHint << false;
+  }
+  void longStatusIsElided() {
+    QFETCH(QString, formula);
+    QFETCH(int, extraWidth);
+    QFETCH(QString, message);
+    QFETCH(bool, elided);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    window->resize(window->width() + extraWidth, window->height());
+    auto* field = Control<QLineEdit>(*window, "EnterF_txt");
+    RetypeField(field, formula);
+    PressEnter(field);
+    auto* status = Control<StatusLine>(*window, "Status_lbl");
+    QVERIFY(status);
+    QCOMPARE(status->text(), message);
+    QCOMPARE(status->toolTip(), elided ? message : QString());
+    QCOMPARE(AccessibleText(status, QAccessible::Name), message);
+    const QString shown = status->ShownText();
+    QCOMPARE(status->Elided(), elided);
+    QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
+    if (elided) {
+      QVERIFY(shown.endsWith(QChar(0x2026)));
+      QVERIFY(message.startsWith(shown.chopped(1)));
+      QVERIFY(shown.size() > 20);
+      // Widened until the message fits, the line shows it whole.
+      window->resize(window->width() + 400, window->height());
+      QCOMPARE(status->ShownText(), message);
+      QCOMPARE(status->toolTip(), QString());
+      window->resize(window->width() - 400, window->height());
+      QCOMPARE(status->toolTip(), message);
+    } else {
+      QCOMPARE(shown, message);
+    }
+    // Back to a short message: nothing cut, no tooltip.
+    RetypeField(field, QStringLiteral("x"));
+    PressEnter(field);
+    QCOMPARE(status->toolTip(), QString());
+    QVERIFY(!status->Elided());
+  }
+
+  // The user selects the status text with the mouse and copies it; a cut
+  // message copies what was selected of it, and "select all" takes it whole.
+  void statusCanBeSelectedAndCopied_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fits") << "x" << kHelpHint;
+    QTest::newRow("cut") << "x)" << kLongError;
+  }
+  void statusCanBeSelectedAndCopied() {
+    QFETCH(QString, formula);
+    QFETCH(QString, message);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    auto* field = Control<QLineEdit>(*window, "EnterF_txt");
+    RetypeField(field, formula);
+    PressEnter(field);
+    auto* status = Control<StatusLine>(*window, "Status_lbl");
+    QCOMPARE(status->text(), message);
+    QVERIFY(status->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    QApplication::clipboard()->clear();
+    DragAcross(status);
+    QVERIFY(status->hasSelectedText());
+    QTest::keyClick(status, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    if (status->Elided()) {
+      QVERIFY2(copied.size() > 20 && message.startsWith(copied), qPrintable(copied));
+      QVERIFY(status->grab().toImage() != QImage());  // the cut form paints with its selection
+    } else {
+      QCOMPARE(copied, message);
+    }
+
+    QApplication::clipboard()->clear();
+    QTest::mouseDClick(status, Qt::LeftButton, {}, QPoint(2, status->height() / 2));
+    QTest::keyClick(status, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(status, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), message);
+  }
+};
+
+QTEST_MAIN(MainDesktopTest)
+#include "main_desktop_test.moc"
