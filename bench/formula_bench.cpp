@@ -17,7 +17,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <span>
@@ -182,11 +184,20 @@ void BM_CalcFBlock(benchmark::State& state, const char* text) {
   const std::span<bool> oks(ok.get(), xs.size());
   for (auto _ : state) {
     F_mdl::CalcFBlock(0, xs, ys, oks);
-    // Eight running sums, so that the additions do not wait for each other.
+    // Eight running sums, so that the additions do not wait for each other;
+    // eight verdicts read as one word, and when all hold (the usual case)
+    // the values are added without looking at each.
     std::array<double, 8> sums{};
     std::size_t i = 0;
+    constexpr std::uint64_t kAllHold = 0x0101010101010101u;
     for (; i + sums.size() <= ys.size(); i += sums.size()) {
-      for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += oks[i + j] ? ys[i + j] : 0.0;
+      std::uint64_t verdicts = 0;
+      std::memcpy(&verdicts, &oks[i], sizeof(verdicts));
+      if (verdicts == kAllHold) {
+        for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += ys[i + j];
+      } else {
+        for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += oks[i + j] ? ys[i + j] : 0.0;
+      }
     }
     for (; i < ys.size(); ++i) sums[0] += oks[i] ? ys[i] : 0.0;
     double sum = 0.0;

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -198,9 +199,27 @@ double* LaneOf() {
   return D == Lanes::kAcc ? gBlock.acc.data() : gBlock.tmp.data();
 }
 
+// Each kernel's body is compiled twice: for the instruction set every
+// x86-64 processor has, and, where the processor has them, for the 256-bit
+// vectors of AVX2 (four values per instruction instead of two). AVX2 has no
+// fused multiply-add (that is FMA, a separate extension, never enabled
+// here), so both give the same values bit for bit. The wide copy is chosen
+// once, when the plan is made.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PLOTIKS_WIDE_KERNELS 1
+#define PLOTIKS_WIDE [[gnu::target("avx2")]]
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#else
+#define PLOTIKS_WIDE_KERNELS 0
+bool HasWideVectors() { return false; }
+#endif
+
 // The lane D := expression E, element by element.
 template <class E, Lanes D>
-void Eval(const Step& s) {
+[[gnu::always_inline]] inline void EvalBody(const Step& s) {
   const Operands o = OperandsOf(s);
   double* out = LaneOf<D>();
   for (std::size_t i = 0; i < kN; ++i) out[i] = E::At(o, i);
@@ -209,7 +228,7 @@ void Eval(const Step& s) {
 // The lane D squared in place: products where every base is safe (the
 // usual case, which vectorises), Square element by element otherwise.
 template <Lanes D>
-void SquareLane(const Step&) {
+[[gnu::always_inline]] inline void SquareLaneBody() {
   double* v = LaneOf<D>();
   std::uint64_t unsafe = 0;
   for (std::size_t i = 0; i < kN; ++i) unsafe |= SquareUnsafe(v[i]);
@@ -220,32 +239,108 @@ void SquareLane(const Step&) {
   }
 }
 
-// acc := P(B^2) for a base expression B in one pass: the products, with the
-// bases kept aside in tmp; where a base was not safe, the squares are taken
-// again from them with Square.
+// acc := P(B^2) for a base expression B in one pass: the products; where a
+// base was not safe, the squares are taken again with Square. A base read
+// from the accumulator, which the pass overwrites, is kept aside in tmp;
+// any other is computed again.
 template <class B, Post P>
-void SquareEval(const Step& s) {
+[[gnu::always_inline]] inline void SquareEvalBody(const Step& s) {
+  constexpr bool kKeepBase = std::is_same_v<B, Read<Src::kAcc>>;
   const Operands o = OperandsOf(s);
   double* out = gBlock.acc.data();
   double* base = gBlock.tmp.data();
   std::uint64_t unsafe = 0;
   for (std::size_t i = 0; i < kN; ++i) {
     const double b = B::At(o, i);
-    base[i] = b;
+    if constexpr (kKeepBase) base[i] = b;
     unsafe |= SquareUnsafe(b);
     out[i] = ApplyPost<P>(o, b * b, i);
   }
   if (unsafe != 0) {
-    for (std::size_t i = 0; i < kN; ++i) out[i] = ApplyPost<P>(o, Square(base[i]), i);
+    for (std::size_t i = 0; i < kN; ++i) {
+      const double b = kKeepBase ? base[i] : B::At(o, i);
+      out[i] = ApplyPost<P>(o, Square(b), i);
+    }
   }
 }
 
-void StoreLane(const Step& s) { gBlock.spill[s.index] = gBlock.acc; }
+[[gnu::always_inline]] inline void StoreLaneBody(const Step& s) {
+  gBlock.spill[s.index] = gBlock.acc;
+}
 
-void CheckLane(const Step&) {
+[[gnu::always_inline]] inline void CheckLaneBody() {
   for (std::size_t i = 0; i < kN; ++i) {
     if (!Finite(gBlock.acc[i])) gBlock.failed[i] = 1;
   }
+}
+
+template <class E, Lanes D>
+void Eval(const Step& s) {
+  EvalBody<E, D>(s);
+}
+template <Lanes D>
+void SquareLane(const Step&) {
+  SquareLaneBody<D>();
+}
+template <class B, Post P>
+void SquareEval(const Step& s) {
+  SquareEvalBody<B, P>(s);
+}
+void StoreLane(const Step& s) { StoreLaneBody(s); }
+void CheckLane(const Step&) { CheckLaneBody(); }
+
+#if PLOTIKS_WIDE_KERNELS
+template <class E, Lanes D>
+PLOTIKS_WIDE void EvalWide(const Step& s) {
+  EvalBody<E, D>(s);
+}
+template <Lanes D>
+PLOTIKS_WIDE void SquareLaneWide(const Step&) {
+  SquareLaneBody<D>();
+}
+template <class B, Post P>
+PLOTIKS_WIDE void SquareEvalWide(const Step& s) {
+  SquareEvalBody<B, P>(s);
+}
+PLOTIKS_WIDE void StoreLaneWide(const Step& s) { StoreLaneBody(s); }
+PLOTIKS_WIDE void CheckLaneWide(const Step&) { CheckLaneBody(); }
+#endif
+
+// The kernels by the copy the processor runs best. A library function or
+// the power rule is called per element whatever the vectors, so those keep
+// the one copy.
+template <class E, Lanes D>
+Kernel EvalKernel() {
+#if PLOTIKS_WIDE_KERNELS
+  if (HasWideVectors()) return &EvalWide<E, D>;
+#endif
+  return &Eval<E, D>;
+}
+template <Lanes D>
+Kernel SquareLaneKernel() {
+#if PLOTIKS_WIDE_KERNELS
+  if (HasWideVectors()) return &SquareLaneWide<D>;
+#endif
+  return &SquareLane<D>;
+}
+template <class B, Post P>
+Kernel SquareEvalKernel() {
+#if PLOTIKS_WIDE_KERNELS
+  if (HasWideVectors()) return &SquareEvalWide<B, P>;
+#endif
+  return &SquareEval<B, P>;
+}
+Kernel StoreLaneKernel() {
+#if PLOTIKS_WIDE_KERNELS
+  if (HasWideVectors()) return &StoreLaneWide;
+#endif
+  return &StoreLane;
+}
+Kernel CheckLaneKernel() {
+#if PLOTIKS_WIDE_KERNELS
+  if (HasWideVectors()) return &CheckLaneWide;
+#endif
+  return &CheckLane;
 }
 
 // Runtime choices to template arguments; each returns nullptr for a value
@@ -386,16 +481,17 @@ class Planner {
   // False when a step has no kernels or the plan runs out of room.
   bool Add(const Step& s) {
     if (s.storeFirst) {
-      if (s.index >= kLevelCount || !Push(&StoreLane, s)) return false;
+      if (s.index >= kLevelCount || !Push(StoreLaneKernel(), s)) return false;
     }
     if (!Main(s)) return false;
     if (post_ == Post::kNone) return true;
     // The post-step in a pass of its own.
-    if (post_ == Post::kSquare) return Push(&SquareLane<Lanes::kAcc>, s);
-    return Push(
-        WithPost(post_,
-                 []<Post P>() -> Kernel { return &Eval<After<P, Read<Src::kAcc>>, Lanes::kAcc>; }),
-        s);
+    if (post_ == Post::kSquare) return Push(SquareLaneKernel<Lanes::kAcc>(), s);
+    return Push(WithPost(post_,
+                         []<Post P>() -> Kernel {
+                           return EvalKernel<After<P, Read<Src::kAcc>>, Lanes::kAcc>();
+                         }),
+                s);
   }
 
   std::size_t size() const { return used_; }
@@ -415,7 +511,9 @@ class Planner {
     switch (s.kind) {
       case StepKind::kLoad:
         return Push(
-            WithSource(s.left, []<Src L>() -> Kernel { return &Eval<Read<L>, Lanes::kAcc>; }), s);
+            WithSource(s.left,
+                       []<Src L>() -> Kernel { return EvalKernel<Read<L>, Lanes::kAcc>(); }),
+            s);
       case StepKind::kBinary:
         return Push(BinaryKernel(s), s);
       case StepKind::kBinaryPair:
@@ -435,14 +533,16 @@ class Planner {
           return &Eval<Function<F, Read<Src::kX0>>, Lanes::kTmp>;
         });
         if (!Push(inner, s)) return false;
-        if (s.kind == StepKind::kBinaryFunctionSquare && !Push(&SquareLane<Lanes::kTmp>, s)) {
+        if (s.kind == StepKind::kBinaryFunctionSquare &&
+            !Push(SquareLaneKernel<Lanes::kTmp>(), s)) {
           return false;
         }
         return Push(
-            WithArithmetic(s.code,
-                           []<std::uint8_t Op>() -> Kernel {
-                             return &Eval<Binary<Op, true, Read<Src::kAcc>, Inner>, Lanes::kAcc>;
-                           }),
+            WithArithmetic(
+                s.code,
+                []<std::uint8_t Op>() -> Kernel {
+                  return EvalKernel<Binary<Op, true, Read<Src::kAcc>, Inner>, Lanes::kAcc>();
+                }),
             s);
       }
       case StepKind::kPairSquare: {
@@ -456,9 +556,11 @@ class Planner {
                 [&]<std::uint8_t Op>() {
                   return WithPost(s.post, [&]<Post P>() -> Kernel {
                     if (xPlusK) {
-                      return &SquareEval<Binary<Op, false, Read<Src::kX0>, Read<Src::kConst>>, P>;
+                      return SquareEvalKernel<Binary<Op, false, Read<Src::kX0>, Read<Src::kConst>>,
+                                              P>();
                     }
-                    return &SquareEval<Binary<Op, false, Read<Src::kConst>, Read<Src::kX>>, P>;
+                    return SquareEvalKernel<Binary<Op, false, Read<Src::kConst>, Read<Src::kX>>,
+                                            P>();
                   });
                 }),
             s);
@@ -469,17 +571,17 @@ class Planner {
           return Push(WithArgumentSource(s.left,
                                          [&]<Src L>() {
                                            return WithPost(s.post, []<Post P>() -> Kernel {
-                                             return &SquareEval<SquareBase<L>, P>;
+                                             return SquareEvalKernel<SquareBase<L>, P>();
                                            });
                                          }),
                       s);
         }
-        return Push(PowerKernel(s), s) &&
-               (s.plan.kind != ExponentPlan::Kind::kSquare || Push(&SquareLane<Lanes::kAcc>, s));
+        return Push(PowerKernel(s), s) && (s.plan.kind != ExponentPlan::Kind::kSquare ||
+                                           Push(SquareLaneKernel<Lanes::kAcc>(), s));
       case StepKind::kStore:
-        return Push(&StoreLane, s);
+        return Push(StoreLaneKernel(), s);
       case StepKind::kCheck:
-        return Push(&CheckLane, s);
+        return Push(CheckLaneKernel(), s);
       case StepKind::kFail:
       case StepKind::kWalk:
         return false;
@@ -496,11 +598,12 @@ class Planner {
           using E = Binary<Op, IsComputed(R), Read<L>, Read<R>>;
           if constexpr (Op != kPow && FoldsPost(L, R)) {
             if (folds) {
-              return WithPost(s.post,
-                              []<Post P>() -> Kernel { return &Eval<After<P, E>, Lanes::kAcc>; });
+              return WithPost(s.post, []<Post P>() -> Kernel {
+                return EvalKernel<After<P, E>, Lanes::kAcc>();
+              });
             }
           }
-          return &Eval<E, Lanes::kAcc>;
+          return EvalKernel<E, Lanes::kAcc>();
         });
       });
     });
@@ -522,11 +625,12 @@ class Planner {
             if constexpr ((L == Src::kConst && R == Src::kX) ||
                           (L == Src::kX0 && R == Src::kConst)) {
               if (foldsThis) {
-                return WithPost(s.post,
-                                []<Post P>() -> Kernel { return &Eval<After<P, E>, Lanes::kAcc>; });
+                return WithPost(s.post, []<Post P>() -> Kernel {
+                  return EvalKernel<After<P, E>, Lanes::kAcc>();
+                });
               }
             }
-            return &Eval<E, Lanes::kAcc>;
+            return EvalKernel<E, Lanes::kAcc>();
           });
         });
       });
@@ -541,9 +645,9 @@ class Planner {
     if (s.plan.kind == Kind::kSquare) {
       return WithArgumentSource(s.left, []<Src L>() -> Kernel {
         if constexpr (L == Src::kX0) {
-          return &Eval<Read<Src::kX>, Lanes::kAcc>;
+          return EvalKernel<Read<Src::kX>, Lanes::kAcc>();
         } else {
-          return &Eval<Read<L>, Lanes::kAcc>;
+          return EvalKernel<Read<L>, Lanes::kAcc>();
         }
       });
     }
@@ -609,10 +713,27 @@ constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
 // A whole block's values and verdicts: y keeps its value where the element
 // failed. Checks: failed holds the elements that failed on the way.
 template <bool Checks>
-void Deliver(double* y, bool* good) {
+[[gnu::always_inline]] inline void DeliverBody(double* y, bool* good) {
   if constexpr (Checks) {
     for (std::size_t i = 0; i < kN; ++i) {
       if (gBlock.failed[i] != 0) gBlock.acc[i] = kNoValue;
+    }
+  }
+  // The usual block has a value everywhere: then it is a plain copy. v - v
+  // is 0 for a finite v and NaN otherwise; the bits of all of them, or-ed
+  // together in four independent chains, are 0 exactly when all are finite.
+  {
+    std::array<std::uint64_t, 4> bad{};
+    for (std::size_t i = 0; i < kN; i += bad.size()) {
+      for (std::size_t j = 0; j < bad.size(); ++j) {
+        const double v = gBlock.acc[i + j];
+        bad[j] |= std::bit_cast<std::uint64_t>(v - v);
+      }
+    }
+    if ((bad[0] | bad[1] | bad[2] | bad[3]) == 0) {
+      std::memcpy(y, gBlock.acc.data(), sizeof(gBlock.acc));
+      std::memset(good, 1, kN);
+      return;
     }
   }
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -639,6 +760,17 @@ void Deliver(double* y, bool* good) {
 #endif
 }
 
+template <bool Checks>
+void Deliver(double* y, bool* good) {
+  DeliverBody<Checks>(y, good);
+}
+#if PLOTIKS_WIDE_KERNELS
+template <bool Checks>
+PLOTIKS_WIDE void DeliverWide(double* y, bool* good) {
+  DeliverBody<Checks>(y, good);
+}
+#endif
+
 }  // namespace
 
 void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
@@ -653,6 +785,10 @@ void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<cons
   const bool checks = std::any_of(steps.begin(), steps.end(),
                                   [](const Step& s) { return s.kind == StepKind::kCheck; });
   const bool startsFromZero = ReadsAccumulator(steps.front());
+  void (*deliver)(double*, bool*) = checks ? &Deliver<true> : &Deliver<false>;
+#if PLOTIKS_WIDE_KERNELS
+  if (HasWideVectors()) deliver = checks ? &DeliverWide<true> : &DeliverWide<false>;
+#endif
   for (std::size_t start = 0; start < n; start += kN) {
     const std::size_t count = std::min(kN, n - start);
     if (count == kN) {
@@ -670,10 +806,8 @@ void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<cons
     for (std::size_t k = 0; k < planned; ++k) gPlan[k].first(*gPlan[k].second);
     double* y = ys.data() + start;
     bool* good = ok.data() + start;
-    if (count == kN && !checks) {
-      Deliver<false>(y, good);
-    } else if (count == kN) {
-      Deliver<true>(y, good);
+    if (count == kN) {
+      deliver(y, good);
     } else {
       for (std::size_t i = 0; i < count; ++i) {
         const double v = gBlock.acc[i];

@@ -356,41 +356,65 @@ void PlotCanvas::SetPoints(std::span<const float> xs, std::span<const float> ys,
   const bool logging = log.valid;
   auto* bits = reinterpret_cast<QRgb*>(pixels.bits);
   const qsizetype row = pixels.stride / static_cast<qsizetype>(sizeof(QRgb));
+  const int size = blockSize_;
   // A square of two is centred on the point: its top-left pixel is half a
   // pixel up and to the left, and it must fit whole.
-  const double offset = blockSize_ == 2 ? 0.5 : 0.0;
-  const double width = pixels.width - (blockSize_ - 1);
-  const double height = pixels.height - (blockSize_ - 1);
+  const double offset = size == 2 ? 0.5 : 0.0;
+  const double width = pixels.width - (size - 1);
+  const double height = pixels.height - (size - 1);
+  // The frame and the trail in locals: the pixel stores could otherwise
+  // alias them, and they would be read again after every point.
+  const WorldFrame frame = frame_;
+  PointTrail last = trail;
+  // The log's room for every point of the run, taken back at the end.
+  std::size_t logged = log.points.size();
+  if (logging) log.points.resize(logged + count);
+  std::uint32_t* logAt = logging ? log.points.data() : nullptr;
   std::size_t written = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const double px = frame_.PixelX(xs[i]);
-    const double py = frame_.PixelY(ys[i]);
+    const double px = frame.PixelX(xs[i]);
+    const double py = frame.PixelY(ys[i]);
     const double left = px - offset;
     const double top = py - offset;
     // Written so that NaN fails it too; the conversions truncate
     // non-negative values, which is floor.
     if (!(left >= 0.0 && left < width && top >= 0.0 && top < height)) {
       // A square of two that does not fit whole is cut at the edge.
-      if (blockSize_ == 2) SetPointPixels(pixels, px, py, value, trail);
+      if (size == 2) {
+        trail = last;
+        if (logging) log.points.resize(logged);
+        SetPointPixels(pixels, px, py, value, trail);
+        last = trail;
+        if (logging) {
+          logged = log.points.size();
+          if (!log.valid) {
+            logAt = nullptr;
+          } else {
+            log.points.resize(logged + (count - i - 1));
+            logAt = log.points.data();
+          }
+        }
+      }
       continue;
     }
     const int c = static_cast<int>(left);
     const int r = static_cast<int>(top);
-    if (c == trail.c0 && r == trail.r0 && trail.c1 == c + blockSize_ &&
-        trail.r1 == r + blockSize_) {
-      continue;
-    }
-    trail = PointTrail{c, r, c + blockSize_, r + blockSize_};
+    if (c == last.c0 && r == last.r0 && last.c1 == c + size && last.r1 == r + size) continue;
+    last = PointTrail{c, r, c + size, r + size};
     const auto at = static_cast<std::uint32_t>(r * row + c);
-    if (blockSize_ == 1) {
+    if (size == 1) {
       bits[at] = value;
     } else {
       bits[at] = bits[at + 1] = bits[at + row] = bits[at + row + 1] = value;
     }
     ++written;
-    if (logging) log.points.push_back(at);
+    if (logAt != nullptr) logAt[logged++] = at;
   }
-  if (logging) Logging(kPointCost * static_cast<double>(written) * blockSize_);
+  trail = last;
+  if (logAt != nullptr) {
+    log.points.resize(logged);
+    Logging(kPointCost * static_cast<double>(written) * size);
+  }
   if (!inBatch) update();
 }
 

@@ -60,6 +60,27 @@ bool Advance(double& x, double step) {
   return true;
 }
 
+// Up to kChunk abscissas of point mode from x on, into xs: x, x + step, ...
+// while they stay at most `right` and fewer than `limit` have been taken in
+// all. Leaves x at the next abscissa and `more` false once the run is over.
+// Works on locals, so that the chain of additions stays in registers.
+std::size_t NextAbscissas(double* xs, double& x, double& taken, bool& more, double step,
+                          double right, double limit) {
+  double at = x;
+  double count = taken;
+  bool go = more;
+  std::size_t n = 0;
+  while (go && n < kChunk) {
+    xs[n++] = at;
+    count += 1.0;
+    go = count < limit && Advance(at, step) && at <= right;
+  }
+  x = at;
+  taken = count;
+  more = go;
+  return n;
+}
+
 bool InsideView(float ys, const PlotView& view) { return view.Ymin < ys && ys < view.Ymax; }
 
 // Whole numbers from the one nearest to `from` up to the one nearest to `to`,
@@ -111,23 +132,21 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
     bool more = x <= right;
     double taken = 0.0;
     while (more) {
-      std::size_t n = 0;
-      while (more && n < kChunk) {
-        samples.xs[n++] = x;
-        taken += 1.0;
-        more = taken < limit && Advance(x, step) && x <= right;
-      }
+      const std::size_t n = NextAbscissas(samples.xs.data(), x, taken, more, step, right, limit);
       F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data(), n),
                         std::span(samples.ys.data(), n), std::span(samples.ok.data(), n));
       // Without a branch: every sample is written, and only those with a
       // value inside the view are kept. A failed sample's y is whatever the
       // array held, a finite value.
+      // The view's edges in locals: the stores below could otherwise alias them.
+      const float ymin = view.Ymin;
+      const float ymax = view.Ymax;
       std::size_t inside = 0;
       for (std::size_t i = 0; i < n; ++i) {
         const float single = SaturateToSingle(samples.ys[i]);
         px[inside] = static_cast<float>(samples.xs[i]);
         py[inside] = single;
-        inside += samples.ok[i] && InsideView(single, view) ? 1 : 0;
+        inside += samples.ok[i] && ymin < single && single < ymax ? 1 : 0;
       }
       canvas.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside), colour, trail);
     }
