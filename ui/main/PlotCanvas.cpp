@@ -259,10 +259,7 @@ void PlotCanvas::ClearPixels(const PixelBuffer& pixels) {
   if (log.valid && log.background == background && pixels.bits) {
     // Everything else still has the background: set back what was drawn.
     for (const QRect& band : log.bands) {
-      for (int r = band.top(); r <= band.bottom(); ++r) {
-        auto* line = reinterpret_cast<QRgb*>(pixels.bits + r * pixels.stride);
-        std::fill(line + band.left(), line + band.right() + 1, value);
-      }
+      FillBand(pixels, band.left(), band.top(), band.right() + 1, band.bottom() + 1, value);
     }
     const RasterTarget target{reinterpret_cast<QRgb*>(pixels.bits),
                               pixels.stride / static_cast<qsizetype>(sizeof(QRgb)), pixels.width,
@@ -494,6 +491,10 @@ bool PlotCanvas::BandPixels(const PixelBuffer& pixels, double x0, double y0, dou
 // turns into vector stores, and logs them.
 void PlotCanvas::FillPixels(const PixelBuffer& pixels, int c0, int r0, int c1, int r1, QRgb value) {
   LogBand(c0, r0, c1, r1);
+  FillBand(pixels, c0, r0, c1, r1, value);
+}
+
+void PlotCanvas::FillBand(const PixelBuffer& pixels, int c0, int r0, int c1, int r1, QRgb value) {
   uchar* first = pixels.bits + r0 * pixels.stride + c0 * qsizetype(sizeof(QRgb));
   switch (c1 - c0) {
     // The vertical lines of the grid take a row at a time: a tight loop for

@@ -147,6 +147,8 @@ class PlotCanvas : public QWidget {
   bool BandPixels(const PixelBuffer& pixels, double x0, double y0, double x1, double y1, int& c0,
                   int& r0, int& c1, int& r1) const;
   void FillPixels(const PixelBuffer& pixels, int c0, int r0, int c1, int r1, QRgb value);
+  // The same band filled without being logged.
+  static void FillBand(const PixelBuffer& pixels, int c0, int r0, int c1, int r1, QRgb value);
 
   WorldFrame frame_;
   QImage retained_;

@@ -1,9 +1,11 @@
 #include "ui/main/PlotRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "formula/F_mdl.h"
 #include "ui/main/PlotCanvas.h"
@@ -115,6 +117,21 @@ struct Samples {
   std::array<bool, kChunk + 1> ok{};
 };
 
+// Point mode's abscissas are the same for every curve: up to this many are
+// worked out once per redraw and kept (as doubles for the formulas and as
+// singles for the pixels) in storage that the next redraw reuses.
+constexpr double kSharedAbscissas = 1 << 20;
+
+struct Abscissas {
+  std::vector<double> xs;
+  std::vector<float> singles;
+};
+
+Abscissas& SharedAbscissas() {
+  static thread_local Abscissas abscissas;
+  return abscissas;
+}
+
 // Separate points every Shag / 100: the abscissas of a chunk, their values
 // at once, then their pixels.
 void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float right,
@@ -125,30 +142,67 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
   Samples samples;
   std::array<float, kChunk> px{};
   std::array<float, kChunk> py{};
+  std::array<float, kChunk> singles{};
+  // The view's edges in locals: the stores below could otherwise alias them.
+  const float ymin = view.Ymin;
+  const float ymax = view.Ymax;
+  // The points of n abscissas (xs, and the same as singles) of one curve.
+  const auto drawChunk = [&](const PlotCurve& curve, const double* xs, const float* xf,
+                             std::size_t n, PlotCanvas::PointTrail& trail) {
+    F_mdl::CalcFBlock(curve.slot, std::span(xs, n), std::span(samples.ys.data(), n),
+                      std::span(samples.ok.data(), n));
+    // Without a branch: every sample is written, and only those with a
+    // value inside the view are kept. A failed sample's y is whatever the
+    // array held, a finite value.
+    std::size_t inside = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float single = SaturateToSingle(samples.ys[i]);
+      px[inside] = xf[i];
+      py[inside] = single;
+      inside += samples.ok[i] && ymin < single && single < ymax ? 1 : 0;
+    }
+    canvas.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside), CurveColour(curve),
+                     trail);
+  };
+
+  if (limit <= kSharedAbscissas) {
+    Abscissas& all = SharedAbscissas();
+    all.xs.resize(static_cast<std::size_t>(limit));
+    double x = left;
+    bool more = x <= right;
+    double taken = 0.0;
+    std::size_t total = 0;
+    while (more && total + kChunk <= all.xs.size()) {
+      total += NextAbscissas(all.xs.data() + total, x, taken, more, step, right, limit);
+    }
+    while (more) {
+      // The last few, should the limit not be a whole number of chunks.
+      const std::size_t n = NextAbscissas(samples.xs.data(), x, taken, more, step, right, limit);
+      all.xs.resize(total + n);
+      std::copy_n(samples.xs.data(), n, all.xs.begin() + static_cast<std::ptrdiff_t>(total));
+      total += n;
+    }
+    all.singles.resize(total);
+    for (std::size_t i = 0; i < total; ++i) all.singles[i] = static_cast<float>(all.xs[i]);
+    for (const PlotCurve& curve : curves) {
+      PlotCanvas::PointTrail trail;
+      for (std::size_t start = 0; start < total; start += kChunk) {
+        const std::size_t n = std::min(kChunk, total - start);
+        drawChunk(curve, all.xs.data() + start, all.singles.data() + start, n, trail);
+      }
+    }
+    return;
+  }
+
   for (const PlotCurve& curve : curves) {
-    const QRgb colour = CurveColour(curve);
     PlotCanvas::PointTrail trail;
     double x = left;
     bool more = x <= right;
     double taken = 0.0;
     while (more) {
       const std::size_t n = NextAbscissas(samples.xs.data(), x, taken, more, step, right, limit);
-      F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data(), n),
-                        std::span(samples.ys.data(), n), std::span(samples.ok.data(), n));
-      // Without a branch: every sample is written, and only those with a
-      // value inside the view are kept. A failed sample's y is whatever the
-      // array held, a finite value.
-      // The view's edges in locals: the stores below could otherwise alias them.
-      const float ymin = view.Ymin;
-      const float ymax = view.Ymax;
-      std::size_t inside = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const float single = SaturateToSingle(samples.ys[i]);
-        px[inside] = static_cast<float>(samples.xs[i]);
-        py[inside] = single;
-        inside += samples.ok[i] && ymin < single && single < ymax ? 1 : 0;
-      }
-      canvas.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside), colour, trail);
+      for (std::size_t i = 0; i < n; ++i) singles[i] = static_cast<float>(samples.xs[i]);
+      drawChunk(curve, samples.xs.data(), singles.data(), n, trail);
     }
   }
 }
