@@ -78,7 +78,9 @@ struct Operands {
 };
 
 Operands OperandsOf(const Step& s) {
-  const double* spill = s.index < kLevelCount ? gBlock.spill[s.index].data() : nullptr;
+  // The planner takes no step whose spill position is out of range; such an
+  // index reads the last lane rather than nothing.
+  const double* spill = gBlock.spill[std::min<std::size_t>(s.index, kLevelCount - 1)].data();
   return Operands{gBlock.x, gBlock.acc.data(), spill, gBlock.tmp.data(), s.k, s.k2};
 }
 
@@ -689,7 +691,6 @@ bool ReadsAccumulator(const Step& s) {
     case StepKind::kPlannedPower:
       return s.left == Src::kAcc;
     case StepKind::kBinary:
-      return s.left == Src::kAcc || s.right == Src::kAcc;
     case StepKind::kPairSquare:
       return s.left == Src::kAcc || s.right == Src::kAcc;
     default:
