@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -154,12 +155,20 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
     // Without a branch: every sample is written, and only those with a
     // value inside the view are kept. A failed sample's y is whatever the
     // array held, a finite value.
+    // Every y here is finite (a value, or what the array held), so the
+    // saturation is a pair of min and max; the tests are combined with &,
+    // not &&, so that none is a branch.
+    constexpr double kSingleMax = FLT_MAX;
     std::size_t inside = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const float single = SaturateToSingle(samples.ys[i]);
+      const double y = samples.ys[i];
+      const double saturated = y > kSingleMax ? kSingleMax : (y < -kSingleMax ? -kSingleMax : y);
+      const auto single = static_cast<float>(saturated);
       px[inside] = xf[i];
       py[inside] = single;
-      inside += samples.ok[i] && ymin < single && single < ymax ? 1 : 0;
+      inside += static_cast<std::size_t>(static_cast<unsigned>(samples.ok[i]) &
+                                         static_cast<unsigned>(ymin < single) &
+                                         static_cast<unsigned>(single < ymax));
     }
     canvas.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside), CurveColour(curve),
                      trail);
