@@ -19,6 +19,9 @@ constexpr std::size_t kChunk = 512;
 // More grid lines than this would cover every pixel of any screen many times.
 constexpr double kMaxGridLines = 65'536.0;
 
+// Samples evaluated since the last DrawPlot began.
+std::size_t gDrawSamples = 0;
+
 // Keeps the canvas's pixels open for one drawing (one repaint at the end).
 class Batch {
  public:
@@ -150,6 +153,7 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
   // The points of n abscissas (xs, and the same as singles) of one curve.
   const auto drawChunk = [&](const PlotCurve& curve, const double* xs, const float* xf,
                              std::size_t n, PlotCanvas::PointTrail& trail) {
+    gDrawSamples += n;
     F_mdl::CalcFBlock(curve.slot, std::span(xs, n), std::span(samples.ys.data(), n),
                       std::span(samples.ok.data(), n));
     // Without a branch: every sample is written, and only those with a
@@ -230,6 +234,7 @@ void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float ri
     // samples.xs[0] is the start of the chunk's first segment, evaluated
     // with the chunk before (or first of all, alone).
     samples.xs[0] = left;
+    gDrawSamples += 1;
     F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data(), 1), std::span(samples.ys.data(), 1),
                       std::span(samples.ok.data(), 1));
     bool more = true;
@@ -243,6 +248,7 @@ void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float ri
         segments += 1.0;
         more = segments < limit && x2 > x && x2 <= right;
       }
+      gDrawSamples += n;
       F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data() + 1, n),
                         std::span(samples.ys.data() + 1, n), std::span(samples.ok.data() + 1, n));
       for (std::size_t i = 0; i < n; ++i) {
@@ -265,6 +271,7 @@ void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float ri
 
 bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
               std::span<const PlotCurve> curves, bool runCls) {
+  gDrawSamples = 0;
   const float left = view.Xmin - view.XDop;
   const float right = view.Xmax + view.XDop;
 
@@ -285,3 +292,5 @@ bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
   }
   return true;
 }
+
+std::size_t LastDrawSamples() { return gDrawSamples; }

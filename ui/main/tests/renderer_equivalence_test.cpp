@@ -323,6 +323,53 @@ class RendererEquivalenceTest : public QObject {
     check("after a pan that follows", {{again, 2}});
   }
 
+  void sampleBound_data() {
+    QTest::addColumn<float>("mas");
+    QTest::addColumn<bool>("bestVid");
+    QTest::addColumn<int>("pixelWidth");
+    QTest::addColumn<int>("pixelHeight");
+    // 1e-44: the single-precision step is zero; 1.2e-41: the smallest scale
+    // whose point step is not; 1e-30: a step of a few units in the last place.
+    for (const float mas : {10.0f, 1e-30f, 1.2e-41f, 1e-44f}) {
+      for (const bool bestVid : {true, false}) {
+        for (const QSize size : {QSize(1600, 1000), QSize(200, 400)}) {
+          const QString name = QString("scale %1, %2 %3x%4")
+                                   .arg(static_cast<double>(mas))
+                                   .arg(bestVid ? "points" : "segments")
+                                   .arg(size.width())
+                                   .arg(size.height());
+          QTest::newRow(qPrintable(name)) << mas << bestVid << size.width() << size.height();
+        }
+      }
+    }
+  }
+
+  // However small the scale, a redraw evaluates no more than the design's
+  // count per curve: 10,000 * W / H points, or 100 * W / H segments (with
+  // their ends shared, one end more), give or take a sixteenth for the
+  // rounding of the single step.
+  void sampleBound() {
+    QFETCH(float, mas);
+    QFETCH(bool, bestVid);
+    QFETCH(int, pixelWidth);
+    QFETCH(int, pixelHeight);
+    PlotCanvas canvas;
+    canvas.resize(pixelWidth, pixelHeight);
+    const float xdop =
+        (static_cast<float>(pixelWidth) * mas / static_cast<float>(pixelHeight) - mas) / 2.0f;
+    const PlotView view = Centred(0.0, 0.0, mas, xdop);
+    const std::vector<PlotCurve> curves = Curves(0);
+    QVERIFY(DrawPlot(canvas, view, PlotOptions{true, bestVid}, curves, true));
+    const double shape = static_cast<double>(pixelWidth) / pixelHeight;
+    const double ends = bestVid ? 0.0 : 1.0;
+    const double perCurve = (bestVid ? 10'000.0 : 100.0) * shape * (1.0 + 1.0 / 16.0) + 2.0 + ends;
+    const double bound = perCurve * static_cast<double>(curves.size());
+    QVERIFY2(static_cast<double>(LastDrawSamples()) <= bound,
+             qPrintable(QString("%1 samples, at most %2").arg(LastDrawSamples()).arg(bound)));
+    // And the redraw did sample: a curve is drawn at every scale.
+    QVERIFY(LastDrawSamples() >= curves.size());
+  }
+
   // While not persistent the drawing goes to the scratch image, in
   // segments; the retained image stays and so does its picture afterwards.
   void dragAndRelease() {
