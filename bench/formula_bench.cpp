@@ -5,17 +5,24 @@
 // is vectorised or dropped. A fourth series calls the inlined formula through
 // a function pointer the compiler cannot see through: the cost of a call
 // alone, against which the other ratios can be read.
-// After the runs a summary gives ns per evaluation and the ratios
-// CalcF/native and CalcF/muparser per formula and as geometric means.
+// A fifth series runs CalcFBlock over the same points at once and sums the
+// values. After the runs a summary gives ns per evaluation and the ratios
+// CalcF/native, CalcFBlock/native and CalcF/muparser per formula and as
+// geometric means.
 // On a busy machine run it with --benchmark_repetitions=5 (or more) and
 // --benchmark_enable_random_interleaving=true: the summary then takes the
 // fastest repetition of each benchmark.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -162,6 +169,44 @@ void BM_CalcF(benchmark::State& state, const char* text) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// The block form over the same points, then the sum of the values (every
+// formula here has a value at each of them).
+void BM_CalcFBlock(benchmark::State& state, const char* text) {
+  F_mdl::InitF(0);
+  F_mdl::SetF(0, text);
+  if (F_mdl::GetFErr(0)) {
+    state.SkipWithError("the formula does not translate");
+    return;
+  }
+  const std::vector<double>& xs = Points();
+  std::vector<double> ys(xs.size());
+  const std::unique_ptr<bool[]> ok(new bool[xs.size()]);
+  const std::span<bool> oks(ok.get(), xs.size());
+  for (auto _ : state) {
+    F_mdl::CalcFBlock(0, xs, ys, oks);
+    // Eight running sums, so that the additions do not wait for each other;
+    // eight verdicts read as one word, and when all hold (the usual case)
+    // the values are added without looking at each.
+    std::array<double, 8> sums{};
+    std::size_t i = 0;
+    constexpr std::uint64_t kAllHold = 0x0101010101010101u;
+    for (; i + sums.size() <= ys.size(); i += sums.size()) {
+      std::uint64_t verdicts = 0;
+      std::memcpy(&verdicts, &oks[i], sizeof(verdicts));
+      if (verdicts == kAllHold) {
+        for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += ys[i + j];
+      } else {
+        for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += oks[i + j] ? ys[i + j] : 0.0;
+      }
+    }
+    for (; i < ys.size(); ++i) sums[0] += oks[i] ? ys[i] : 0.0;
+    double sum = 0.0;
+    for (const double part : sums) sum += part;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 void BM_Muparser(benchmark::State& state, const char* text) {
   mu::Parser parser;
   double x = 0.0;
@@ -212,6 +257,8 @@ void RegisterNative(std::integer_sequence<int, I...>) {
 void RegisterAll() {
   for (const Formula& f : kFormulas) {
     benchmark::RegisterBenchmark((std::string("CalcF/") + f.name).c_str(), BM_CalcF, f.text);
+    benchmark::RegisterBenchmark((std::string("CalcFBlock/") + f.name).c_str(), BM_CalcFBlock,
+                                 f.text);
     benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), BM_Muparser,
                                  f.muparser);
   }
@@ -257,29 +304,37 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintSummary(const CollectingReporter& reporter) {
-  std::printf("\n%-30s %8s %8s %8s %8s | %12s %14s | %14s %15s\n", "ns per evaluation", "native",
-              "pointer", "CalcF", "muparser", "CalcF/native", "CalcF/muparser", "pointer/native",
-              "muparser/native");
-  // Sums of logarithms of the four ratios, for the geometric means.
-  double logs[4] = {0.0, 0.0, 0.0, 0.0};
+  std::printf("\n%-30s %8s %8s %8s %8s %8s | %12s %12s %14s | %14s %15s\n", "ns per evaluation",
+              "native", "pointer", "CalcF", "block", "muparser", "CalcF/native", "block/native",
+              "CalcF/muparser", "pointer/native", "muparser/native");
+  // Sums of logarithms of the five ratios, for the geometric means.
+  constexpr int kRatios = 5;
+  double logs[kRatios] = {};
   int counted = 0;
+  int blockFaster = 0;
   for (const Formula& f : kFormulas) {
     const double native = reporter.NsPerEvaluation(std::string("native/") + f.name);
     const double pointer = reporter.NsPerEvaluation(std::string("pointer/") + f.name);
     const double calc = reporter.NsPerEvaluation(std::string("CalcF/") + f.name);
+    const double block = reporter.NsPerEvaluation(std::string("CalcFBlock/") + f.name);
     const double mu = reporter.NsPerEvaluation(std::string("muparser/") + f.name);
-    if (native <= 0.0 || pointer <= 0.0 || calc <= 0.0 || mu <= 0.0) continue;
-    const double ratios[4] = {calc / native, calc / mu, pointer / native, mu / native};
-    std::printf("%-30s %8.2f %8.2f %8.2f %8.2f | %12.2f %14.2f | %14.2f %15.2f\n", f.name, native,
-                pointer, calc, mu, ratios[0], ratios[1], ratios[2], ratios[3]);
-    for (int i = 0; i < 4; ++i) logs[i] += std::log(ratios[i]);
+    if (native <= 0.0 || pointer <= 0.0 || calc <= 0.0 || block <= 0.0 || mu <= 0.0) continue;
+    const double ratios[kRatios] = {calc / native, block / native, calc / mu, pointer / native,
+                                    mu / native};
+    std::printf("%-30s %8.2f %8.2f %8.2f %8.2f %8.2f | %12.2f %12.2f %14.2f | %14.2f %15.2f\n",
+                f.name, native, pointer, calc, block, mu, ratios[0], ratios[1], ratios[2],
+                ratios[3], ratios[4]);
+    for (int i = 0; i < kRatios; ++i) logs[i] += std::log(ratios[i]);
+    blockFaster += block < calc ? 1 : 0;
     ++counted;
   }
   if (counted == 0) return;
-  double means[4];
-  for (int i = 0; i < 4; ++i) means[i] = std::exp(logs[i] / counted);
-  std::printf("%-30s %8s %8s %8s %8s | %12.2f %14.2f | %14.2f %15.2f   (%d formulas)\n",
-              "geometric mean", "", "", "", "", means[0], means[1], means[2], means[3], counted);
+  double means[kRatios];
+  for (int i = 0; i < kRatios; ++i) means[i] = std::exp(logs[i] / counted);
+  std::printf("%-30s %8s %8s %8s %8s %8s | %12.2f %12.2f %14.2f | %14.2f %15.2f   (%d formulas)\n",
+              "geometric mean", "", "", "", "", "", means[0], means[1], means[2], means[3],
+              means[4], counted);
+  std::printf("CalcFBlock faster than CalcF on %d of %d formulas\n", blockFaster, counted);
 }
 
 }  // namespace

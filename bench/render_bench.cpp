@@ -1,12 +1,28 @@
 // Full redraws of the plotting area (DrawPlot with clearing) into the
 // retained image: one and ten ticked formulas, points and segments, the
-// designed 376 x 376 area and a 1600 x 1000 one, line width 1 and 2.
+// designed 376 x 376 area, 1600 x 1000 and 3840 x 2160, line width 1 and 2.
+// The redraws pan: every other one moves the view by a few pixels, so that
+// clearing has the previous picture to remove, as during a drag.
+//
+// Yardsticks, measured in the same run: the plain CalcF loop over the
+// samples of point mode (one call per sample, nothing drawn), and one
+// QImage::fill of an image of the plot's size. After the runs a summary
+// gives each redraw of ten formulas against its yardstick: points against
+// the CalcF loop, segments against the fill. A last pair of cases draws at
+// the smallest scale whose point step is still above zero, against scale
+// 10: the number of samples stays bounded, so the redraw is no slower.
+//
+// On a busy machine run it pinned with --benchmark_repetitions=5 (or more):
+// the summary takes the fastest repetition of each benchmark.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,51 +50,161 @@ struct Area {
   int width;
   int height;
 };
-constexpr std::array<Area, 2> kAreas{{{"376x376", 376, 376}, {"1600x1000", 1600, 1000}}};
+constexpr std::array<Area, 3> kAreas{
+    {{"376x376", 376, 376}, {"1600x1000", 1600, 1000}, {"3840x2160", 3840, 2160}}};
 
 constexpr float kMas = 10.0f;
 
-// The start-up view widened by XDop for the area's shape.
-PlotView ViewFor(const Area& area) {
-  const float xdop =
-      (static_cast<float>(area.width) * kMas / static_cast<float>(area.height) - kMas) / 2.0f;
-  return PlotView{-kMas / 2.0f, -kMas / 2.0f, kMas / 2.0f, kMas / 2.0f, xdop, kMas, kMas / 100.0f};
+// The smallest scale whose point step Shag / 100, a single, is above zero:
+// below it every step of point mode would be zero.
+float SmallestScale() {
+  float mas = 1.0f;
+  while (mas / 2.0f / 100.0f / 100.0f > 0.0f) mas /= 2.0f;
+  while ((mas / 100.0f) / 100.0f == 0.0f) mas = std::nextafter(mas, 1.0f);
+  return mas;
 }
 
-void Redraw(benchmark::State& state, int formulas, bool points, Area area, int lineWidth) {
+// The view of scale mas centred on (cx, 0), widened by XDop for the area's shape.
+PlotView ViewFor(const Area& area, float mas, float cx) {
+  const float xdop =
+      (static_cast<float>(area.width) * mas / static_cast<float>(area.height) - mas) / 2.0f;
+  const float half = mas / 2.0f;
+  return PlotView{cx - half, -half, cx + half, half, xdop, mas, mas / 100.0f};
+}
+
+std::vector<PlotCurve> Curves(int formulas) {
+  std::vector<PlotCurve> curves;
+  for (int i = 0; i < formulas; ++i) curves.push_back(PlotCurve{i, i == 0});
+  return curves;
+}
+
+void Redraw(benchmark::State& state, int formulas, bool points, Area area, int lineWidth,
+            float mas) {
   PlotCanvas canvas;
   canvas.resize(area.width, area.height);
   canvas.SetLineWidth(lineWidth);
-  std::vector<PlotCurve> curves;
-  for (int i = 0; i < formulas; ++i) curves.push_back(PlotCurve{i, i == 0});
-  const PlotView view = ViewFor(area);
+  const std::vector<PlotCurve> curves = Curves(formulas);
+  // A pan of about four pixels.
+  const float shift = 4.0f * mas / static_cast<float>(area.height);
+  const std::array<PlotView, 2> views{ViewFor(area, mas, 0.0f), ViewFor(area, mas, shift)};
   const PlotOptions options{true, points};
+  std::size_t k = 0;
   for (auto _ : state) {
-    if (!DrawPlot(canvas, view, options, curves, true)) {
+    if (!DrawPlot(canvas, views[k++ % 2], options, curves, true)) {
       state.SkipWithError("DrawPlot failed");
       break;
     }
     benchmark::DoNotOptimize(canvas.RetainedImage().constBits());
   }
-  const double spanX = view.Xmax - view.Xmin + 2.0 * view.XDop;
-  const double step = points ? view.Shag / kPointStepDivisor : view.Shag;
-  state.counters["samples"] =
-      benchmark::Counter(formulas * (spanX / step), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// What point mode would cost if it only called CalcF for its samples.
+void CalcFLoop(benchmark::State& state, int formulas, Area area) {
+  const PlotView view = ViewFor(area, kMas, 0.0f);
+  const double left = view.Xmin - view.XDop;
+  const double right = view.Xmax + view.XDop;
+  const double step = view.Shag / kPointStepDivisor;
+  for (auto _ : state) {
+    for (std::int32_t slot = 0; slot < formulas; ++slot) {
+      for (double x = left; x <= right; x += step) {
+        double y = 0.0;
+        bool ok = F_mdl::CalcF(slot, x, y);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(y);
+      }
+    }
+  }
+}
+
+void Fill(benchmark::State& state, Area area) {
+  QImage image(area.width, area.height, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(qRgb(255, 255, 255));
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+std::string RedrawName(int formulas, bool points, const Area& area, int lineWidth) {
+  return std::string("DrawPlot/") + (points ? "points" : "segments") +
+         "/formulas:" + std::to_string(formulas) + "/" + area.name +
+         "/width:" + std::to_string(lineWidth);
 }
 
 void RegisterAll() {
-  for (const int formulas : {1, 10}) {
-    for (const bool points : {true, false}) {
-      for (const Area& area : kAreas) {
+  for (const Area& area : kAreas) {
+    for (const int formulas : {1, 10}) {
+      for (const bool points : {true, false}) {
         for (const int lineWidth : {1, 2}) {
-          const std::string name = std::string("DrawPlot/") + (points ? "points" : "segments") +
-                                   "/formulas:" + std::to_string(formulas) + "/" + area.name +
-                                   "/width:" + std::to_string(lineWidth);
-          benchmark::RegisterBenchmark(name.c_str(), Redraw, formulas, points, area, lineWidth)
+          benchmark::RegisterBenchmark(RedrawName(formulas, points, area, lineWidth).c_str(),
+                                       Redraw, formulas, points, area, lineWidth, kMas)
               ->Unit(benchmark::kMillisecond);
         }
       }
     }
+    benchmark::RegisterBenchmark((std::string("CalcF loop/formulas:10/") + area.name).c_str(),
+                                 CalcFLoop, 10, area)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("QImage::fill/") + area.name).c_str(), Fill, area)
+        ->Unit(benchmark::kMillisecond);
+  }
+  const Area& wide = kAreas[1];
+  const float smallest = SmallestScale();
+  for (const bool points : {true, false}) {
+    benchmark::RegisterBenchmark(
+        (std::string("DrawPlot/smallest scale/") + (points ? "points" : "segments")).c_str(),
+        Redraw, 10, points, wide, 1, smallest)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+// Keeps the CPU time of each benchmark: the fastest repetition.
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
+      const double ms =
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+      const std::string name = run.run_name.function_name;
+      const auto found = fastest_.find(name);
+      if (found == fastest_.end() || ms < found->second) fastest_[name] = ms;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Ms(const std::string& name) const {
+    const auto found = fastest_.find(name);
+    return found == fastest_.end() ? -1.0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> fastest_;
+};
+
+void PrintSummary(const CollectingReporter& reporter) {
+  std::printf("\n%-44s %10s %12s %10s %8s\n", "redraw of 10 formulas (ms)", "redraw", "yardstick",
+              "ratio", "target");
+  for (const Area& area : kAreas) {
+    const double loop = reporter.Ms(std::string("CalcF loop/formulas:10/") + area.name);
+    const double fill = reporter.Ms(std::string("QImage::fill/") + area.name);
+    for (const bool points : {true, false}) {
+      for (const int lineWidth : {1, 2}) {
+        const std::string name = RedrawName(10, points, area, lineWidth);
+        const double redraw = reporter.Ms(name);
+        const double yardstick = points ? loop : fill;
+        if (redraw <= 0.0 || yardstick <= 0.0) continue;
+        std::printf("%-44s %10.3f %12.3f %10.2f %8s\n", name.c_str(), redraw, yardstick,
+                    redraw / yardstick, points ? "1.0" : "0.5");
+      }
+    }
+  }
+  std::printf("(points against the CalcF loop over their samples, segments against one fill)\n");
+  for (const bool points : {true, false}) {
+    const char* mode = points ? "points" : "segments";
+    const double smallest = reporter.Ms(std::string("DrawPlot/smallest scale/") + mode);
+    const double ten = reporter.Ms(RedrawName(10, points, kAreas[1], 1));
+    if (smallest <= 0.0 || ten <= 0.0) continue;
+    std::printf("smallest scale (%g), %s, 1600x1000: %.3f ms, scale 10: %.3f ms, ratio %.2f\n",
+                static_cast<double>(SmallestScale()), mode, smallest, ten, smallest / ten);
   }
 }
 
@@ -101,7 +227,9 @@ int main(int argc, char** argv) {
   }
 
   RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  PrintSummary(reporter);
   return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ std::string GetFErrText(std::int32_t slot);
 
 // Evaluates the slot at x. True with the value in y; false leaves y unchanged.
 bool CalcF(std::int32_t slot, double x, double& y);
+
+// CalcF for every abscissa of xs: ok[i] = CalcF(slot, xs[i], ys[i]), the same
+// values bit for bit and the same failures, ys[i] unchanged where ok[i] is
+// false. ys and ok are at least as long as xs; nothing is allocated.
+void CalcFBlock(std::int32_t slot, std::span<const double> xs, std::span<double> ys,
+                std::span<bool> ok);
 
 // A copy of the codes at positions 0..FCodeLen of the slot.
 std::vector<std::uint8_t> GetFCode(std::int32_t slot);

@@ -12,6 +12,7 @@
 #include "formula/F_mdl.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
+#include "fuzz/BlockCheck.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
 #include "fuzz/SearchChecks.h"
@@ -97,6 +98,10 @@ std::string CheckByteCodeInput(std::span<const std::uint8_t> data) {
                Hex(std::bit_cast<std::uint64_t>(reference->y)) + at;
       }
     }
+  }
+
+  if (std::string problem = CheckBlockAgainstCalcF(kSlot, kProbes); !problem.empty()) {
+    return problem;
   }
 
   if (std::string problem = CheckSearches(kSlot, 0); !problem.empty()) {

@@ -14,6 +14,7 @@
 #include "formula/F_mdl.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
+#include "fuzz/BlockCheck.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
 #include "fuzz/SearchChecks.h"
@@ -188,7 +189,7 @@ std::string Record(std::int32_t slot, Outcome& out) {
       return problem;
     }
   }
-  return "";
+  return CheckBlockAgainstCalcF(slot, kProbes);
 }
 
 // Successful code: only the codes the translator emits, brackets paired,
@@ -297,6 +298,9 @@ std::string CheckOutsideTable(std::string_view text) {
         F_mdl::CalcF(slot, 0, y) || Functions_Mdl::FindExtremum(slot, true, 0, b, 0.1, x) ||
         Functions_Mdl::FindIntersection(slot, 0, -1, b, x)) {
       return Where(slot) + "a slot outside the table answered as if it existed";
+    }
+    if (std::string problem = CheckBlockAgainstCalcF(slot, kProbes); !problem.empty()) {
+      return problem;
     }
   }
   return "";

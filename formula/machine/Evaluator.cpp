@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "formula/compiled/BlockRunner.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/compiled/ProgramBuilder.h"
 #include "formula/compiled/ProgramText.h"
@@ -140,6 +141,17 @@ bool CalcF(std::int32_t slot, double x, double& y) {
   const std::size_t index = number < kBeyondSlots ? number : kBeyondSlots;
   const Entry& entry = gEntries[index];
   return entry.run(entry.first, x, 0.0, y, gState.FLevel.data());
+}
+
+void CalcFBlock(std::int32_t slot, std::span<const double> xs, std::span<double> ys,
+                std::span<bool> ok) {
+  // The same slots as CalcF: those below kBeyondSlots with a compiled form.
+  const auto number = static_cast<std::uint32_t>(slot);
+  if (number >= kBeyondSlots || number >= gPrograms.size()) {
+    std::fill_n(ok.begin(), std::min(xs.size(), ok.size()), false);
+    return;
+  }
+  RunBlocks(gPrograms[number].steps, slot, xs, ys, ok);
 }
 
 }  // namespace F_mdl

@@ -6,6 +6,9 @@
 #include <QPointF>
 #include <QRgb>
 #include <QWidget>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "ui/main/WorldFrame.h"
 
@@ -33,9 +36,24 @@ class PlotCanvas : public QWidget {
   // that width with flat ends (RasterSegment), an axis-parallel one a band
   // of point squares along it; a segment far outside the area is cut at its
   // edge.
+  //
+  // Clear fills the image with the background, or, when that is cheaper and
+  // gives the same picture, sets back to the background only the pixels
+  // drawn since the last clear.
   void Clear();
   void DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
   void SetPoint(float x, float y, QRgb colour);
+
+  // The points (xs[i], ys[i]) of one curve, as SetPoint sets them. A point
+  // whose pixels are those of the point before it on the same trail is
+  // skipped; pixels are written without being read.
+  struct PointTrail {
+    int c0 = -1, r0 = -1, c1 = -1, r1 = -1;  // the pixels the last point covered
+  };
+  void SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
+                 PointTrail& trail);
+  // Whether the next Clear sets back only what was drawn.
+  bool ClearsDrawnOnly() const;
 
   void SetLineWidth(int width);  // 1 or 2 device-independent pixels
   int LineWidth() const { return lineWidth_; }
@@ -98,16 +116,45 @@ class PlotCanvas : public QWidget {
     int height = 0;
   };
 
+  // What has been drawn into an image since it last held the background
+  // alone: filled rectangles, strokes, and the squares of points. Valid only
+  // while nothing else has changed the image's pixels; Clear then sets
+  // these back to the background instead of filling the whole image.
+  struct Stroke {
+    double ax, ay, bx, by, width;
+  };
+  struct DrawLog {
+    bool valid = false;
+    QRgb background = 0;
+    int pointSize = 0;         // side of the logged points' squares
+    std::vector<QRect> bands;  // inclusive pixel rectangles
+    std::vector<Stroke> strokes;
+    std::vector<std::uint32_t> points;  // the top-left pixel of each point's square
+    double cost = 0.0;                  // pixels to set back, roughly
+    void Reset(QRgb background);
+  };
+
   QImage& Target();
+  DrawLog& Log();
   PixelBuffer Pixels();
+  void ClearPixels(const PixelBuffer& pixels);
+  bool Logging(double cost);
+  void LogBand(int c0, int r0, int c1, int r1);
+  void LogStroke(const PixelBuffer& pixels, double ax, double ay, double bx, double by);
+  void SetPointPixels(const PixelBuffer& pixels, double px, double py, QRgb value,
+                      PointTrail& trail);
   void UpdateSizes();
-  void FillBand(const PixelBuffer& pixels, double x0, double y0, double x1, double y1, QRgb colour,
-                bool point) const;
-  void FillSquare(const PixelBuffer& pixels, double px, double py, QRgb colour) const;
+  bool BandPixels(const PixelBuffer& pixels, double x0, double y0, double x1, double y1, int& c0,
+                  int& r0, int& c1, int& r1) const;
+  void FillPixels(const PixelBuffer& pixels, int c0, int r0, int c1, int r1, QRgb value);
+  // The same band filled without being logged.
+  static void FillBand(const PixelBuffer& pixels, int c0, int r0, int c1, int r1, QRgb value);
 
   WorldFrame frame_;
   QImage retained_;
   QImage scratch_;
+  DrawLog retainedLog_;
+  DrawLog scratchLog_;
   bool persistent_ = true;
   int lineWidth_ = 1;
 

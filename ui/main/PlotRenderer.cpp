@@ -1,8 +1,12 @@
 #include "ui/main/PlotRenderer.h"
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <span>
+#include <vector>
 
 #include "formula/F_mdl.h"
 #include "ui/main/PlotCanvas.h"
@@ -10,17 +14,13 @@
 
 namespace {
 
-// Upper bounds on the samples of one curve. Shag gives 10,000 points and 100
-// segments across a square area; these only bite when Shag is far finer than
-// the frame is wide, where its step would take minutes (or, once it no longer
-// moves x, forever).
-constexpr double kMaxPointSamples = 1'000'000.0;
-constexpr double kMaxLineSegments = 10'000.0;
-// Points are set in runs of this many after their values are computed, so
-// that the image's memory is read in a burst rather than between evaluations.
-constexpr std::size_t kPointRun = 64;
+// Abscissas evaluated at once: CalcFBlock takes them in one call.
+constexpr std::size_t kChunk = 512;
 // More grid lines than this would cover every pixel of any screen many times.
 constexpr double kMaxGridLines = 65'536.0;
+
+// Samples evaluated since the last DrawPlot began.
+std::size_t gDrawSamples = 0;
 
 // Keeps the canvas's pixels open for one drawing (one repaint at the end).
 class Batch {
@@ -36,10 +36,24 @@ class Batch {
   bool open_;
 };
 
+// The most samples of one curve: 10,000 * W / H points or 100 * W / H
+// segments (W / H the shape of the view, which has equal scales), give or
+// take the rounding of the single-precision step and the edges (kRoundingRoom)
+// and the samples at both ends. Shag and its hundredth keep well within it;
+// only a step that has lost its precision (a scale so small that the single
+// step is subnormal or zero) would take more, and then the step is widened.
+constexpr double kRoundingRoom = 1.0 / 16.0;
+double SampleLimit(double perHeight, const PlotView& view, float left, float right) {
+  const double ratio =
+      std::fabs((static_cast<double>(right) - left) / (static_cast<double>(view.Ymax) - view.Ymin));
+  const double limit = std::floor(perHeight * ratio * (1.0 + kRoundingRoom)) + 2.0;
+  return limit >= 2.0 ? limit : 2.0;
+}
+
 // The step of a sampling loop over [left, right]: the wanted one, unless it
 // would take more than `limit` samples.
 double SampleStep(double wanted, double left, double right, double limit) {
-  const double coarsest = (right - left) / limit;
+  const double coarsest = (right - left) / (limit - 1.0);
   return wanted < coarsest ? coarsest : wanted;
 }
 
@@ -50,6 +64,27 @@ bool Advance(double& x, double step) {
   if (!(next > x)) return false;
   x = next;
   return true;
+}
+
+// Up to kChunk abscissas of point mode from x on, into xs: x, x + step, ...
+// while they stay at most `right` and fewer than `limit` have been taken in
+// all. Leaves x at the next abscissa and `more` false once the run is over.
+// Works on locals, so that the chain of additions stays in registers.
+std::size_t NextAbscissas(double* xs, double& x, double& taken, bool& more, double step,
+                          double right, double limit) {
+  double at = x;
+  double count = taken;
+  bool go = more;
+  std::size_t n = 0;
+  while (go && n < kChunk) {
+    xs[n++] = at;
+    count += 1.0;
+    go = count < limit && Advance(at, step) && at <= right;
+  }
+  x = at;
+  taken = count;
+  more = go;
+  return n;
 }
 
 bool InsideView(float ys, const PlotView& view) { return view.Ymin < ys && ys < view.Ymax; }
@@ -79,55 +114,155 @@ void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float
 
 QRgb CurveColour(const PlotCurve& curve) { return curve.current ? kCurrentColour : kOtherColour; }
 
-// Separate points every Shag / 100.
+// The values of a chunk of abscissas.
+struct Samples {
+  std::array<double, kChunk + 1> xs{};
+  std::array<double, kChunk + 1> ys{};
+  std::array<bool, kChunk + 1> ok{};
+};
+
+// Point mode's abscissas are the same for every curve: up to this many are
+// worked out once per redraw and kept (as doubles for the formulas and as
+// singles for the pixels) in storage that the next redraw reuses.
+constexpr double kSharedAbscissas = 1 << 20;
+
+struct Abscissas {
+  std::vector<double> xs;
+  std::vector<float> singles;
+};
+
+Abscissas& SharedAbscissas() {
+  static thread_local Abscissas abscissas;
+  return abscissas;
+}
+
+// Separate points every Shag / 100: the abscissas of a chunk, their values
+// at once, then their pixels.
 void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float right,
                 std::span<const PlotCurve> curves) {
   const float h = view.Shag / kPointStepDivisor;  // a single, like Shag
-  const double step = SampleStep(h, left, right, kMaxPointSamples);
-  std::array<float, kPointRun> xs{};
-  std::array<float, kPointRun> ys{};
-  for (const PlotCurve& curve : curves) {
-    const QRgb colour = CurveColour(curve);
-    std::size_t pending = 0;
-    const auto setPending = [&] {
-      for (std::size_t k = 0; k < pending; ++k) canvas.SetPoint(xs[k], ys[k], colour);
-      pending = 0;
-    };
-    for (double x = left; x <= right;) {
-      double y = 0.0;
-      if (F_mdl::CalcF(curve.slot, x, y)) {
-        const float single = SaturateToSingle(y);
-        if (InsideView(single, view)) {
-          xs[pending] = static_cast<float>(x);
-          ys[pending] = single;
-          if (++pending == kPointRun) setPending();
-        }
-      }
-      if (!Advance(x, step)) break;
+  const double limit = SampleLimit(10'000.0, view, left, right);
+  const double step = SampleStep(h, left, right, limit);
+  Samples samples;
+  std::array<float, kChunk> px{};
+  std::array<float, kChunk> py{};
+  std::array<float, kChunk> singles{};
+  // The view's edges in locals: the stores below could otherwise alias them.
+  const float ymin = view.Ymin;
+  const float ymax = view.Ymax;
+  // The points of n abscissas (xs, and the same as singles) of one curve.
+  const auto drawChunk = [&](const PlotCurve& curve, const double* xs, const float* xf,
+                             std::size_t n, PlotCanvas::PointTrail& trail) {
+    gDrawSamples += n;
+    F_mdl::CalcFBlock(curve.slot, std::span(xs, n), std::span(samples.ys.data(), n),
+                      std::span(samples.ok.data(), n));
+    // Without a branch: every sample is written, and only those with a
+    // value inside the view are kept. A failed sample's y is whatever the
+    // array held, a finite value.
+    // Every y here is finite (a value, or what the array held), so the
+    // saturation is a pair of min and max; the tests are combined with &,
+    // not &&, so that none is a branch.
+    constexpr double kSingleMax = FLT_MAX;
+    std::size_t inside = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double y = samples.ys[i];
+      const double saturated = y > kSingleMax ? kSingleMax : (y < -kSingleMax ? -kSingleMax : y);
+      const auto single = static_cast<float>(saturated);
+      px[inside] = xf[i];
+      py[inside] = single;
+      inside += static_cast<std::size_t>(static_cast<unsigned>(samples.ok[i]) &
+                                         static_cast<unsigned>(ymin < single) &
+                                         static_cast<unsigned>(single < ymax));
     }
-    setPending();
+    canvas.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside), CurveColour(curve),
+                     trail);
+  };
+
+  if (limit <= kSharedAbscissas) {
+    Abscissas& all = SharedAbscissas();
+    all.xs.resize(static_cast<std::size_t>(limit));
+    double x = left;
+    bool more = x <= right;
+    double taken = 0.0;
+    std::size_t total = 0;
+    while (more && total + kChunk <= all.xs.size()) {
+      total += NextAbscissas(all.xs.data() + total, x, taken, more, step, right, limit);
+    }
+    while (more) {
+      // The last few, should the limit not be a whole number of chunks.
+      const std::size_t n = NextAbscissas(samples.xs.data(), x, taken, more, step, right, limit);
+      all.xs.resize(total + n);
+      std::copy_n(samples.xs.data(), n, all.xs.begin() + static_cast<std::ptrdiff_t>(total));
+      total += n;
+    }
+    all.singles.resize(total);
+    for (std::size_t i = 0; i < total; ++i) all.singles[i] = static_cast<float>(all.xs[i]);
+    for (const PlotCurve& curve : curves) {
+      PlotCanvas::PointTrail trail;
+      for (std::size_t start = 0; start < total; start += kChunk) {
+        const std::size_t n = std::min(kChunk, total - start);
+        drawChunk(curve, all.xs.data() + start, all.singles.data() + start, n, trail);
+      }
+    }
+    return;
+  }
+
+  for (const PlotCurve& curve : curves) {
+    PlotCanvas::PointTrail trail;
+    double x = left;
+    bool more = x <= right;
+    double taken = 0.0;
+    while (more) {
+      const std::size_t n = NextAbscissas(samples.xs.data(), x, taken, more, step, right, limit);
+      for (std::size_t i = 0; i < n; ++i) singles[i] = static_cast<float>(samples.xs[i]);
+      drawChunk(curve, samples.xs.data(), singles.data(), n, trail);
+    }
   }
 }
 
 // Segments from x to x + Shag, drawn whole when either end lies inside the
-// view; the edge of the area cuts them.
+// view; the edge of the area cuts them. Each sample is evaluated once: the
+// end of a segment is the start of the next.
 void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float right,
                   std::span<const PlotCurve> curves) {
-  const double step = SampleStep(view.Shag, left, right, kMaxLineSegments);
+  const double limit = SampleLimit(100.0, view, left, right);
+  const double step = SampleStep(view.Shag, left, right, limit);
+  Samples samples;
   for (const PlotCurve& curve : curves) {
     const QRgb colour = CurveColour(curve);
-    for (double x = left; x <= right;) {
-      const double x2 = x + step;
-      double y1 = 0.0;
-      double y2 = 0.0;
-      if (F_mdl::CalcF(curve.slot, x2, y2) && F_mdl::CalcF(curve.slot, x, y1)) {
-        const float y1s = SaturateToSingle(y1);
-        const float y2s = SaturateToSingle(y2);
+    if (!(static_cast<double>(left) <= right)) continue;
+    // samples.xs[0] is the start of the chunk's first segment, evaluated
+    // with the chunk before (or first of all, alone).
+    samples.xs[0] = left;
+    gDrawSamples += 1;
+    F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data(), 1), std::span(samples.ys.data(), 1),
+                      std::span(samples.ok.data(), 1));
+    bool more = true;
+    double segments = 0.0;
+    while (more) {
+      std::size_t n = 0;  // segments in this chunk; their ends are xs[1..n]
+      while (more && n < kChunk) {
+        const double x = samples.xs[n];
+        const double x2 = x + step;
+        samples.xs[++n] = x2;
+        segments += 1.0;
+        more = segments < limit && x2 > x && x2 <= right;
+      }
+      gDrawSamples += n;
+      F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data() + 1, n),
+                        std::span(samples.ys.data() + 1, n), std::span(samples.ok.data() + 1, n));
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!samples.ok[i] || !samples.ok[i + 1]) continue;
+        const float y1s = SaturateToSingle(samples.ys[i]);
+        const float y2s = SaturateToSingle(samples.ys[i + 1]);
         if (InsideView(y1s, view) || InsideView(y2s, view)) {
-          canvas.DrawLine(static_cast<float>(x), y1s, SaturateToSingle(x2), y2s, colour);
+          canvas.DrawLine(static_cast<float>(samples.xs[i]), y1s,
+                          SaturateToSingle(samples.xs[i + 1]), y2s, colour);
         }
       }
-      if (!Advance(x, step)) break;
+      samples.xs[0] = samples.xs[n];
+      samples.ys[0] = samples.ys[n];
+      samples.ok[0] = samples.ok[n];
     }
   }
 }
@@ -136,6 +271,7 @@ void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float ri
 
 bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
               std::span<const PlotCurve> curves, bool runCls) {
+  gDrawSamples = 0;
   const float left = view.Xmin - view.XDop;
   const float right = view.Xmax + view.XDop;
 
@@ -156,3 +292,5 @@ bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
   }
   return true;
 }
+
+std::size_t LastDrawSamples() { return gDrawSamples; }

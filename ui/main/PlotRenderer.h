@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRgb>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -27,6 +28,11 @@ struct PlotOptions {
 // False when the drawing failed.
 bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
               std::span<const PlotCurve> curves, bool runCls);
+
+// How many samples (points, or ends of segments) the last DrawPlot
+// evaluated over all its curves: a redraw's work is bounded by the shape of
+// the view, whatever the scale.
+std::size_t LastDrawSamples();
 
 inline constexpr QRgb kGridColour = qRgb(128, 128, 255), kAxisColour = qRgb(0, 0, 0),
                       kCurrentColour = qRgb(255, 0, 0), kOtherColour = qRgb(192, 0, 192);

@@ -1,0 +1,56 @@
+#include "fuzz/BlockCheck.h"
+
+#include <bit>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "formula/F_mdl.h"
+
+namespace FuzzChecks {
+
+namespace {
+
+constexpr double kUntouched = -27182.818;
+
+std::string Compare(std::int32_t slot, const std::vector<double>& xs) {
+  std::vector<double> ys(xs.size(), kUntouched);
+  const std::unique_ptr<bool[]> ok(new bool[xs.size() + 1]);
+  F_mdl::CalcFBlock(slot, xs, ys, std::span<bool>(ok.get(), xs.size()));
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    double y = kUntouched;
+    const bool one = F_mdl::CalcF(slot, xs[i], y);
+    if (ok[i] != one || std::bit_cast<std::uint64_t>(ys[i]) != std::bit_cast<std::uint64_t>(y)) {
+      return "slot " + std::to_string(slot) + ": CalcFBlock " +
+             (ok[i] ? "succeeded with " + std::to_string(ys[i]) : std::string("failed")) +
+             ", CalcF " + (one ? "succeeded with " + std::to_string(y) : std::string("failed")) +
+             " at element " + std::to_string(i) + " of " + std::to_string(xs.size()) +
+             ", x = " + std::to_string(xs[i]);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CheckBlockAgainstCalcF(std::int32_t slot, std::span<const double> probes) {
+  std::vector<double> xs(probes.begin(), probes.end());
+  if (std::string problem = Compare(slot, xs); !problem.empty()) return problem;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double specials[] = {kInf, -kInf, std::numeric_limits<double>::quiet_NaN(), 0.0, -0.0};
+  constexpr std::size_t kSweep = 300;
+  xs.clear();
+  for (std::size_t i = 0; i < kSweep; ++i) {
+    if (i % 5 == 2 && !probes.empty()) {
+      xs.push_back(probes[(i / 5) % probes.size()]);
+    } else if (i % 37 == 11) {
+      xs.push_back(specials[(i / 37) % std::size(specials)]);
+    } else {
+      xs.push_back(-6.0 + 12.0 * static_cast<double>(i) / kSweep);
+    }
+  }
+  return Compare(slot, xs);
+}
+
+}  // namespace FuzzChecks

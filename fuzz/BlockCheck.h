@@ -1,0 +1,17 @@
+// CalcFBlock against CalcF, shared by the fuzz targets' checks.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace FuzzChecks {
+
+// CalcFBlock over the probes, then over a sweep long enough for several
+// blocks and a partial one with the probes and the non-finite abscissas
+// spread through it, against CalcF element by element: the same verdicts,
+// the same values bit for bit, y untouched where an element fails. An empty
+// text when all agree.
+std::string CheckBlockAgainstCalcF(std::int32_t slot, std::span<const double> probes);
+
+}  // namespace FuzzChecks
