@@ -150,13 +150,17 @@ void BM_Pointer(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_CalcF(benchmark::State& state, const char* text) {
+// The formula into slot 0; a formula that does not translate ends the case.
+bool TranslateIntoSlot0(benchmark::State& state, const char* text) {
   F_mdl::InitF(0);
   F_mdl::SetF(0, text);
-  if (F_mdl::GetFErr(0)) {
-    state.SkipWithError("the formula does not translate");
-    return;
-  }
+  if (!F_mdl::GetFErr(0)) return true;
+  state.SkipWithError("the formula does not translate");
+  return false;
+}
+
+void BM_CalcF(benchmark::State& state, const char* text) {
+  if (!TranslateIntoSlot0(state, text)) return;
   const std::vector<double>& xs = Points();
   for (auto _ : state) {
     for (const double x : xs) {
@@ -172,12 +176,7 @@ void BM_CalcF(benchmark::State& state, const char* text) {
 // The block form over the same points, then the sum of the values (every
 // formula here has a value at each of them).
 void BM_CalcFBlock(benchmark::State& state, const char* text) {
-  F_mdl::InitF(0);
-  F_mdl::SetF(0, text);
-  if (F_mdl::GetFErr(0)) {
-    state.SkipWithError("the formula does not translate");
-    return;
-  }
+  if (!TranslateIntoSlot0(state, text)) return;
   const std::vector<double>& xs = Points();
   std::vector<double> ys(xs.size());
   const std::unique_ptr<bool[]> ok(new bool[xs.size()]);
