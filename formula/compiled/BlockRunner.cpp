@@ -26,6 +26,7 @@
 
 #include "formula/ByteCode.h"
 #include "formula/F_mdl.h"
+#include "formula/compiled/StepDispatch.h"
 #include "formula/machine/FunctionLibrary.h"
 #include "formula/machine/PowerRule.h"
 #include "formula/machine/SlotTable.h"
@@ -345,128 +346,6 @@ Kernel CheckLaneKernel() {
   return &CheckLane;
 }
 
-// Runtime choices to template arguments; each returns nullptr for a value
-// it does not cover.
-
-template <class Visit>
-Kernel WithSource(Src s, Visit visit) {
-  switch (s) {
-    case Src::kAcc:
-      return visit.template operator()<Src::kAcc>();
-    case Src::kConst:
-      return visit.template operator()<Src::kConst>();
-    case Src::kX:
-      return visit.template operator()<Src::kX>();
-    case Src::kX0:
-      return visit.template operator()<Src::kX0>();
-    case Src::kSpill:
-      return visit.template operator()<Src::kSpill>();
-  }
-  return nullptr;
-}
-
-template <class Visit>
-Kernel WithPlainSource(Src s, Visit visit) {
-  switch (s) {
-    case Src::kConst:
-      return visit.template operator()<Src::kConst>();
-    case Src::kX:
-      return visit.template operator()<Src::kX>();
-    case Src::kX0:
-      return visit.template operator()<Src::kX0>();
-    default:
-      return nullptr;
-  }
-}
-
-template <class Visit>
-Kernel WithArgumentSource(Src s, Visit visit) {
-  switch (s) {
-    case Src::kAcc:
-      return visit.template operator()<Src::kAcc>();
-    case Src::kX:
-      return visit.template operator()<Src::kX>();
-    case Src::kX0:
-      return visit.template operator()<Src::kX0>();
-    default:
-      return nullptr;
-  }
-}
-
-template <class Visit>
-Kernel WithOperation(std::uint8_t op, Visit visit) {
-  switch (op) {
-    case kAdd:
-      return visit.template operator()<kAdd>();
-    case kSub:
-      return visit.template operator()<kSub>();
-    case kMul:
-      return visit.template operator()<kMul>();
-    case kDiv:
-      return visit.template operator()<kDiv>();
-    case kPow:
-      return visit.template operator()<kPow>();
-    default:
-      return nullptr;
-  }
-}
-
-template <class Visit>
-Kernel WithArithmetic(std::uint8_t op, Visit visit) {
-  return op == kPow ? nullptr : WithOperation(op, visit);
-}
-
-// The post-steps that fold into a kernel's loop: all but the square.
-template <class Visit>
-Kernel WithPost(Post p, Visit visit) {
-  switch (p) {
-    case Post::kNone:
-      return visit.template operator()<Post::kNone>();
-    case Post::kAddK:
-      return visit.template operator()<Post::kAddK>();
-    case Post::kSubK:
-      return visit.template operator()<Post::kSubK>();
-    case Post::kMulK:
-      return visit.template operator()<Post::kMulK>();
-    case Post::kDivK:
-      return visit.template operator()<Post::kDivK>();
-    case Post::kSubFromK:
-      return visit.template operator()<Post::kSubFromK>();
-    case Post::kDivIntoK:
-      return visit.template operator()<Post::kDivIntoK>();
-    case Post::kAddX:
-      return visit.template operator()<Post::kAddX>();
-    case Post::kSubX:
-      return visit.template operator()<Post::kSubX>();
-    case Post::kMulX:
-      return visit.template operator()<Post::kMulX>();
-    case Post::kDivX:
-      return visit.template operator()<Post::kDivX>();
-    case Post::kSquare:
-      return nullptr;
-  }
-  return nullptr;
-}
-
-template <class Visit, std::size_t... I>
-Kernel WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
-  Kernel found = nullptr;
-  static_cast<void>(
-      ((static_cast<std::size_t>(code) == kFirstFunction + I
-            ? (found = visit.template operator()<static_cast<std::uint8_t>(kFirstFunction + I)>(),
-               true)
-            : false) ||
-       ...));
-  return found;
-}
-
-template <class Visit>
-Kernel WithFunction(std::uint8_t code, Visit visit) {
-  return WithFunctionAt(code, visit, std::make_index_sequence<kFunctionCount>{});
-}
-
-constexpr bool IsPlain(Src s) { return s == Src::kConst || s == Src::kX || s == Src::kX0; }
-
 // Operand pairs of a plain step whose post-step is folded into its loop: the
 // pairs the compiler attaches post-steps to.
 constexpr bool FoldsPost(Src l, Src r) {
@@ -488,11 +367,12 @@ class Planner {
     if (post_ == Post::kNone) return true;
     // The post-step in a pass of its own.
     if (post_ == Post::kSquare) return Push(SquareLaneKernel<Lanes::kAcc>(), s);
-    return Push(WithPost(post_,
-                         []<Post P>() -> Kernel {
-                           return EvalKernel<After<P, Read<Src::kAcc>>, Lanes::kAcc>();
-                         }),
-                s);
+    return Push(
+        WithPostBefore<Post::kSquare>(post_,
+                                      []<Post P>() -> Kernel {
+                                        return EvalKernel<After<P, Read<Src::kAcc>>, Lanes::kAcc>();
+                                      }),
+        s);
   }
 
   std::size_t size() const { return used_; }
@@ -512,7 +392,7 @@ class Planner {
     switch (s.kind) {
       case StepKind::kLoad:
         return Push(
-            WithSource(s.left,
+            WithSource(AnySource{}, s.left,
                        []<Src L>() -> Kernel { return EvalKernel<Read<L>, Lanes::kAcc>(); }),
             s);
       case StepKind::kBinary:
@@ -522,9 +402,10 @@ class Planner {
       case StepKind::kFunction:
         return Push(WithFunction(s.code,
                                  [&]<std::uint8_t F>() {
-                                   return WithArgumentSource(s.left, []<Src L>() -> Kernel {
-                                     return &Eval<Function<F, Read<L>>, Lanes::kAcc>;
-                                   });
+                                   return WithSource(
+                                       ArgumentSource{}, s.left, []<Src L>() -> Kernel {
+                                         return &Eval<Function<F, Read<L>>, Lanes::kAcc>;
+                                       });
                                  }),
                     s);
       case StepKind::kBinaryFunction:
@@ -555,7 +436,7 @@ class Planner {
             WithArithmetic(
                 s.code,
                 [&]<std::uint8_t Op>() {
-                  return WithPost(s.post, [&]<Post P>() -> Kernel {
+                  return WithPostBefore<Post::kSquare>(s.post, [&]<Post P>() -> Kernel {
                     if (xPlusK) {
                       return SquareEvalKernel<Binary<Op, false, Read<Src::kX0>, Read<Src::kConst>>,
                                               P>();
@@ -569,12 +450,13 @@ class Planner {
       case StepKind::kPlannedPower:
         if (s.plan.kind == ExponentPlan::Kind::kSquare && s.post != Post::kSquare) {
           post_ = Post::kNone;
-          return Push(WithArgumentSource(s.left,
-                                         [&]<Src L>() {
-                                           return WithPost(s.post, []<Post P>() -> Kernel {
-                                             return SquareEvalKernel<SquareBase<L>, P>();
-                                           });
-                                         }),
+          return Push(WithSource(ArgumentSource{}, s.left,
+                                 [&]<Src L>() {
+                                   return WithPostBefore<Post::kSquare>(
+                                       s.post, []<Post P>() -> Kernel {
+                                         return SquareEvalKernel<SquareBase<L>, P>();
+                                       });
+                                 }),
                       s);
         }
         return Push(PowerKernel(s), s) && (s.plan.kind != ExponentPlan::Kind::kSquare ||
@@ -594,12 +476,12 @@ class Planner {
     const bool folds = s.code != kPow && FoldsPost(s.left, s.right) && s.post != Post::kSquare;
     if (folds) post_ = Post::kNone;
     return WithOperation(s.code, [&]<std::uint8_t Op>() {
-      return WithSource(s.left, [&]<Src L>() {
-        return WithSource(s.right, [&]<Src R>() -> Kernel {
+      return WithSource(AnySource{}, s.left, [&]<Src L>() {
+        return WithSource(AnySource{}, s.right, [&]<Src R>() -> Kernel {
           using E = Binary<Op, IsComputed(R), Read<L>, Read<R>>;
           if constexpr (Op != kPow && FoldsPost(L, R)) {
             if (folds) {
-              return WithPost(s.post, []<Post P>() -> Kernel {
+              return WithPostBefore<Post::kSquare>(s.post, []<Post P>() -> Kernel {
                 return EvalKernel<After<P, E>, Lanes::kAcc>();
               });
             }
@@ -619,14 +501,14 @@ class Planner {
     if (foldsThis) post_ = Post::kNone;
     return WithArithmetic(s.code, [&]<std::uint8_t Op>() {
       return WithArithmetic(s.code2, [&]<std::uint8_t Op2>() {
-        return WithPlainSource(s.left, [&]<Src L>() {
-          return WithPlainSource(s.right, [&]<Src R>() -> Kernel {
+        return WithSource(PlainSource{}, s.left, [&]<Src L>() {
+          return WithSource(PlainSource{}, s.right, [&]<Src R>() -> Kernel {
             using E =
                 Binary<Op, true, Read<Src::kAcc>, Binary<Op2, IsComputed(R), Read<L>, Read<R>>>;
             if constexpr ((L == Src::kConst && R == Src::kX) ||
                           (L == Src::kX0 && R == Src::kConst)) {
               if (foldsThis) {
-                return WithPost(s.post, []<Post P>() -> Kernel {
+                return WithPostBefore<Post::kSquare>(s.post, []<Post P>() -> Kernel {
                   return EvalKernel<After<P, E>, Lanes::kAcc>();
                 });
               }
@@ -644,7 +526,7 @@ class Planner {
   static Kernel PowerKernel(const Step& s) {
     using Kind = ExponentPlan::Kind;
     if (s.plan.kind == Kind::kSquare) {
-      return WithArgumentSource(s.left, []<Src L>() -> Kernel {
+      return WithSource(ArgumentSource{}, s.left, []<Src L>() -> Kernel {
         if constexpr (L == Src::kX0) {
           return EvalKernel<Read<Src::kX>, Lanes::kAcc>();
         } else {
@@ -652,7 +534,7 @@ class Planner {
         }
       });
     }
-    return WithSource(s.left, [&]<Src L>() -> Kernel {
+    return WithSource(AnySource{}, s.left, [&]<Src L>() -> Kernel {
       if (s.plan.kind == Kind::kIntegral)
         return &Eval<Planned<Kind::kIntegral, 0, Read<L>>, Lanes::kAcc>;
       if (!s.plan.admitted) return &Eval<Planned<Kind::kFractional, 0, Read<L>>, Lanes::kAcc>;

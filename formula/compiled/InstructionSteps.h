@@ -11,6 +11,7 @@
 
 #include "formula/ByteCode.h"
 #include "formula/compiled/Instructions.h"
+#include "formula/compiled/StepDispatch.h"
 #include "formula/machine/FunctionLibrary.h"
 #include "formula/machine/PowerRule.h"
 
@@ -132,88 +133,8 @@ Handlers Pick(const Step& step) {
   return step.storeFirst ? Pick<S, P, true>() : Pick<S, P, false>();
 }
 
-// Calls visit.template operator()<V>() for the value V of a runtime choice;
-// each chooser instantiates only the values that its steps use.
-
-// The sources a step may read, as a set for WithSource.
-template <Src... S>
-struct Sources {};
-using AnySource = Sources<Src::kAcc, Src::kConst, Src::kX, Src::kX0, Src::kSpill>;
-// Plain operands: a constant, x or 0 + x.
-using PlainSource = Sources<Src::kConst, Src::kX, Src::kX0>;
-// What a function or a square is applied to: the running value, x or 0 + x
-// (a function of a constant is computed in advance).
-using ArgumentSource = Sources<Src::kAcc, Src::kX, Src::kX0>;
-
-template <Src... S, class Visit>
-Handlers WithSource(Sources<S...>, Src s, Visit visit) {
-  Handlers found;
-  static_cast<void>(((s == S ? (found = visit.template operator()<S>(), true) : false) || ...));
-  return found;
-}
-
-template <class Visit>
-Handlers WithOperation(std::uint8_t op, Visit visit) {
-  switch (op) {
-    case kAdd:
-      return visit.template operator()<kAdd>();
-    case kSub:
-      return visit.template operator()<kSub>();
-    case kMul:
-      return visit.template operator()<kMul>();
-    case kDiv:
-      return visit.template operator()<kDiv>();
-    case kPow:
-      return visit.template operator()<kPow>();
-    default:
-      return {};
-  }
-}
-
-// The four arithmetic operations, for the fused steps.
-template <class Visit>
-Handlers WithArithmetic(std::uint8_t op, Visit visit) {
-  return op == kPow ? Handlers{} : WithOperation(op, visit);
-}
-
-constexpr std::size_t kPostCount = static_cast<std::size_t>(Post::kSquare) + 1;
-
-template <class Visit, std::size_t... I>
-Handlers WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
-  Handlers found;
-  static_cast<void>(((p == static_cast<Post>(I)
-                          ? (found = visit.template operator()<static_cast<Post>(I)>(), true)
-                          : false) ||
-                     ...));
-  return found;
-}
-
-template <class Visit>
-Handlers WithPost(Post p, Visit visit) {
-  return WithPostAt(p, visit, std::make_index_sequence<kPostCount>{});
-}
-
-template <class Visit, std::size_t... I>
-Handlers WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
-  Handlers found;
-  static_cast<void>(
-      ((static_cast<std::size_t>(code) == kFirstFunction + I
-            ? (found = visit.template operator()<static_cast<std::uint8_t>(kFirstFunction + I)>(),
-               true)
-            : false) ||
-       ...));
-  return found;
-}
-
-template <class Visit>
-Handlers WithFunction(std::uint8_t code, Visit visit) {
-  return WithFunctionAt(code, visit, std::make_index_sequence<kFunctionCount>{});
-}
-
 // Which steps carry which post-steps and which may store first; the handler
 // files instantiate exactly these.
-
-constexpr bool IsPlain(Src s) { return s == Src::kConst || s == Src::kX || s == Src::kX0; }
 
 // The plain pairs that a step of two operands meets: a constant with x, and
 // 0 + x with anything plain. (Two constants are folded in advance, and a
