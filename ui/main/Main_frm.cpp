@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/WindowCentring.h"
 #include "ui/common/WindowText.h"
 #include "ui/main/ContextMenu.h"
@@ -56,6 +57,8 @@ const QString kBestVidTip =
 const QString kPicture1Name = QStringLiteral("График");
 const QString kEnterFName = QStringLiteral("Формула");
 const QString kFLstName = QStringLiteral("Список графиков");
+// A toggle is named by what it turns on; its checked state tells the rest.
+const QString kBestVidName = QStringLiteral("Рисовать графики точками");
 
 constexpr int kFormulaMaxLength = 150;
 constexpr int kKursorFontPoints = 9;
@@ -115,11 +118,13 @@ QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture,
   auto* toggle = new QToolButton(parent);
   toggle->setObjectName(QString::fromLatin1(name));
   toggle->setCheckable(true);
-  toggle->setChecked(on);
   toggle->setIcon(picture);
   toggle->setIconSize(QSize(kTogglePicturePixels, kTogglePicturePixels));
   toggle->setToolTip(tip);
   ui::NameForScreenReaders(*toggle, ui::TipWords(tip));
+  // Ticked once named: a screen reader asking about the change meets the
+  // named toggle.
+  toggle->setChecked(on);
   toggle->setGeometry(ToPixelRect(place));
   return toggle;
 }
@@ -131,6 +136,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   ConnectControls();
   SetUpPointer();
   SetUpKeys();
+  SetUpCursor();
   StartUp();
 }
 
@@ -140,6 +146,8 @@ Main_frm::~Main_frm() {
 }
 
 void Main_frm::BuildControls() {
+  // Before anything a screen reader may ask about.
+  ui::InstallWindowRoles();
   setObjectName(QStringLiteral("Main_frm"));
   setWindowTitle(kCaption);
   // One icon for every window of the program: the windows leave theirs
@@ -154,6 +162,7 @@ void Main_frm::BuildControls() {
   Picture1 = new PlotCanvas(this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(ToPixelRect(twips::kPicture1));
+  ui::PresentWithoutChildren(*Picture1);
   ui::NameForScreenReaders(*Picture1, kPicture1Name);
 
   Kursor_lbl = new QLabel(Picture1);
@@ -237,6 +246,7 @@ void Main_frm::BuildControls() {
                            twips::kLinii_check);
   BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", pictures::PointsPicture(), kBestVidTip,
                              true, twips::kBestVid_check);
+  ui::NameForScreenReaders(*BestVid_check, kBestVidName);
 
   Status_lbl = new StatusLine(kStatusStartText, this);
   Status_lbl->setObjectName(QStringLiteral("Status_lbl"));

@@ -9,6 +9,7 @@
 //   Main_frm_Pointer.cpp   pointer gestures on Picture1
 //   Main_frm_Commands.cpp  the context menu's commands
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
+//   Main_frm_Cursor.cpp    the keyboard cursor on Picture1 and its keys
 #pragma once
 
 #include <QPointer>
@@ -21,9 +22,12 @@
 
 class Chastnoe_frm;
 class ContextMenu;
+class KeyboardCursor;
 class LineMarker;
 class PlotCanvas;
+class QFocusEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -122,7 +126,7 @@ class Main_frm final : public QWidget, public PointHost {
   void SetKursorText(float X, float Y);
   void PlaceKursor(float X, float Y);
   void ShowInterval(const QString& prefix);
-  void ClickZoom(float X, float Y);
+  void ClickZoom(bool in, float X, float Y);
   void WheelZoom(int notches, float X, float Y);
   void FinishZoom();
   void EndPan(float X, float Y);
@@ -136,6 +140,21 @@ class Main_frm final : public QWidget, public PointHost {
 
   // Main_frm_Keys.cpp
   void SetUpKeys();
+
+  // Main_frm_Cursor.cpp: the keyboard cursor, a world point on Picture1.
+  void SetUpCursor();
+  bool Picture1_KeyDown(const QKeyEvent& event);  // true when the key was used
+  void Picture1_FocusChange(const QFocusEvent& event);
+  void Picture1_PointerUsed();
+  void StartCursor();
+  void ShowCursorAt(float X, float Y);
+  void HideCursor();
+  void CursorArrow(int key, Qt::KeyboardModifiers modifiers);
+  void CursorZoom(bool in);
+  void CursorHome();
+  void OpenIntervalMenu();
+  void DropInterval();
+  QString CursorDescription(float X) const;
 
   ViewState state_;
 
@@ -160,6 +179,10 @@ class Main_frm final : public QWidget, public PointHost {
   ContextMenu* MainMenu = nullptr;
   QPointer<Chastnoe_frm> chastnoe_;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
+  KeyboardCursor* cursor_ = nullptr;
+  bool keyInterval_ = false;   // Line1 and Line2 show an interval marked with Shift and the arrows
+  bool shiftPressed_ = false;  // Shift went down since the last marking key: a new interval starts
+  bool markRefused_ = false;   // marking beeped once since Shift went down
 
   bool shownBefore_ = false;
   bool rowChangedSincePress_ = false;  // the list's row moved since the last mouse press

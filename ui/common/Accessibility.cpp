@@ -1,0 +1,104 @@
+#include "ui/common/Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QString>
+#include <QWidget>
+
+namespace {
+
+// Marks a widget shown without its children, and a button whose tooltip
+// says no more than its name.
+constexpr char kWithoutChildren[] = "plotiksWithoutChildren";
+constexpr char kNoTipDescription[] = "plotiksNoTipDescription";
+
+// A widget whose children are left out of the tree: one drawn object.
+class WithoutChildren : public QAccessibleWidget {
+ public:
+  explicit WithoutChildren(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Canvas) {}
+
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+// A button as Qt presents it (pressed, or toggled when checkable), except
+// that its description is only the one set, never the tooltip in its place.
+class ButtonWithoutTip : public QAccessibleWidget {
+ public:
+  explicit ButtonWithoutTip(QAbstractButton* button)
+      : QAccessibleWidget(button,
+                          button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button) {}
+
+  QString text(QAccessible::Text which) const override {
+    if (which == QAccessible::Description) return widget()->accessibleDescription();
+    return QAccessibleWidget::text(which);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    const auto* button = static_cast<const QAbstractButton*>(widget());
+    state.checkable = button->isCheckable();
+    state.checked = button->isChecked();
+    state.pressed = button->isDown();
+    return state;
+  }
+  QStringList actionNames() const override {
+    if (!widget()->isEnabled()) return QAccessibleWidget::actionNames();
+    return QStringList{Own()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (name == Own() && widget()->isEnabled()) {
+      static_cast<QAbstractButton*>(widget())->click();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  QString Own() const {
+    return static_cast<const QAbstractButton*>(widget())->isCheckable() ? toggleAction()
+                                                                        : pressAction();
+  }
+};
+
+QAccessibleInterface* Interface(const QString& className, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (widget->property(kWithoutChildren).toBool()) return new WithoutChildren(widget);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget);
+      button && button->property(kNoTipDescription).toBool()) {
+    return new ButtonWithoutTip(button);
+  }
+  // Qt's own widgets have their own interfaces below this class name; a
+  // window made straight of QWidget gets the bare client role otherwise.
+  if (className == QStringLiteral("QWidget") && widget->isWindow()) {
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  }
+  return nullptr;
+}
+
+bool installed = false;
+
+}  // namespace
+
+namespace ui {
+
+void InstallWindowRoles() {
+  if (installed) return;
+  installed = true;
+  QAccessible::installFactory(Interface);
+}
+
+void KeepTipOutOfDescription(QAbstractButton& button) {
+  InstallWindowRoles();
+  button.setProperty(kNoTipDescription, true);
+}
+
+void PresentWithoutChildren(QWidget& widget) {
+  InstallWindowRoles();
+  widget.setProperty(kWithoutChildren, true);
+}
+
+}  // namespace ui
