@@ -4,6 +4,7 @@
 #pragma once
 
 class QAbstractButton;
+class QLabel;
 class QWidget;
 
 namespace ui {
@@ -16,6 +17,10 @@ void InstallWindowRoles();
 // A screen reader takes a button's tooltip as its description when it has
 // none; this button's stays empty then. Before the button is first asked for.
 void KeepTipOutOfDescription(QAbstractButton& button);
+
+// Presents the label as the window's status bar, named by its message, with
+// its text readable as text. Before the label is first asked for.
+void PresentAsStatusLine(QLabel& label);
 
 // Presents the widget to screen readers as one object of its own, without
 // the child widgets it draws with (markers, a readout, focus marks): they

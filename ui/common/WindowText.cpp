@@ -1,13 +1,13 @@
 #include "ui/common/WindowText.h"
 
-#include "ui/common/Accessibility.h"
-
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
 #include <QWidget>
+
+#include "ui/common/Accessibility.h"
 
 namespace ui {
 namespace {

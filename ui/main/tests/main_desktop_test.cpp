@@ -323,7 +323,7 @@ class MainDesktopTest : public QObject {
     row("main", "Linii_check", "Выделять графики жирными линиями", R::CheckBox);
     row("main", "BestVid_check", "Рисовать графики точками", R::CheckBox,
         "Рисовать графики точками / Рисовать графики линиями, от одной точки к другой");
-    row("main", "Status_lbl", kHelpHint, R::StaticText);
+    row("main", "Status_lbl", kHelpHint, R::StatusBar);
     row("dialog", "", "Частное значение", R::Dialog);
     row("dialog", "Combo1", "Формула", R::ComboBox);
     row("dialog", "Text1", "X:", R::EditableText);
