@@ -23,13 +23,13 @@
 
 #include "formula/F_mdl.h"
 #include "ui/common/Beep.h"
-#include "ui/common/NumberText.h"
 #include "ui/main/CursorOps.h"
 #include "ui/main/IntervalText.h"
 #include "ui/main/KeyboardCursor.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/ViewText.h"
 
 namespace {
 
@@ -174,12 +174,12 @@ void Main_frm::HideCursor() {
 
 // "x; y" of the current formula at the cursor's x, in the readout's numbers.
 QString Main_frm::CursorDescription(float X) const {
-  const QString x = ui::FormatPicture(X, state_.Fmt);
+  const QString x = view_text::CoordinateText(X, state_.Fmt);
   double y = 0.0;
   if (!F_mdl::CalcF(F_lst->currentRow(), static_cast<double>(X), y)) {
     return x + kDescriptionSeparator + kNoValue;
   }
-  return x + kDescriptionSeparator + ui::FormatPicture(y, state_.Fmt);
+  return x + kDescriptionSeparator + view_text::ValueText(y, state_.Fmt);
 }
 
 void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {

@@ -28,6 +28,7 @@
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewOps.h"
+#include "ui/main/ViewText.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ void Main_frm::SetUpPointer() {
 }
 
 void Main_frm::SetKursorText(float X, float Y) {
-  Kursor_lbl->setText(ui::FormatPicture(X, state_.Fmt) + kReadoutSeparator +
-                      ui::FormatPicture(Y, state_.Fmt));
+  Kursor_lbl->setText(view_text::CoordinateText(X, state_.Fmt) + kReadoutSeparator +
+                      view_text::CoordinateText(Y, state_.Fmt));
   Kursor_lbl->adjustSize();
 }
 

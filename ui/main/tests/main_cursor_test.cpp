@@ -14,6 +14,7 @@
 
 #include "ui/common/NumberText.h"
 #include "ui/main/KeyboardCursor.h"
+#include "ui/main/ViewText.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
 
@@ -212,8 +213,8 @@ class MainCursorTest : public QObject {
     QCOMPARE(beeps.Count(), 0);
     // The readout shows the cursor as it shows the pointer.
     QVERIFY(f.kursor->isVisible());
-    QCOMPARE(f.kursor->text(), ui::FormatPicture(f.cursor->X(), s.Fmt) + " ; " +
-                                   ui::FormatPicture(f.cursor->Y(), s.Fmt));
+    QCOMPARE(f.kursor->text(), view_text::CoordinateText(f.cursor->X(), s.Fmt) + " ; " +
+                                   view_text::CoordinateText(f.cursor->Y(), s.Fmt));
     QVERIFY(f.canvas->hasFocus());
   }
 
@@ -231,6 +232,19 @@ class MainCursorTest : public QObject {
     QCOMPARE(f.State().Mas, 2e38f);
     QCOMPARE(beeps.Count(), 1);
   }
+  // At a scale of 1E+30 the readout's whole numbers would run to 29 digits:
+  // the general form instead, as for the scale field.
+  void readoutAtAnExtremeScale() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    RetypeField(f.scale, "1E+30");
+    PressEnter(f.scale);
+    QCOMPARE(f.scale->text(), QString("1E+30"));
+    QVERIFY(f.FocusPlot());
+    QVERIFY(SendKeys(f.canvas, "Right"));
+    QCOMPARE(f.kursor->text(), QString("5E+28 ; 0"));
+  }
+
   void zoomTranslatesAPendingEdit() {
     Fixture f;
     QVERIFY(f.Ready());
