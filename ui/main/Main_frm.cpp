@@ -23,6 +23,7 @@
 #include "ui/common/WindowText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
+#include "ui/main/ListCheckStyle.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
 #include "ui/main/StatusLine.h"
@@ -215,6 +216,7 @@ void Main_frm::BuildControls() {
   F_lst->setObjectName(QStringLiteral("F_lst"));
   F_lst->setFont(formulaFont);
   F_lst->setSelectionMode(QAbstractItemView::SingleSelection);
+  new ListCheckStyle(*F_lst);
   ui::NameForScreenReaders(*F_lst, kFLstName);
   auto* first = new QListWidgetItem(kStartFormula);
   first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -118,6 +120,19 @@ QRect GroupTitle(const QGroupBox& frame) {
 QString AccessibleText(QWidget* widget, QAccessible::Text which) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
   return face ? face->text(which) : QStringLiteral("<no interface>");
+}
+
+// The contrast ratio of two colours by their relative luminance, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The objects a screen reader finds below the window: every visible one,
@@ -291,6 +306,51 @@ class MainDesktopTest : public QObject {
     auto* kursor = f.kursor;
     QVERIFY(kursor->isVisible());
     QCOMPARE(kursor->palette().color(kursor->foregroundRole()).rgb(), readout | 0xff000000u);
+  }
+
+  // An entry's check box shows against the list on every palette, ticked or
+  // not: some pixel of it stands out from the row behind it at least as far
+  // as the contrast asked of a control's outline (3:1).
+  void listCheckBoxesShow_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<bool>("ticked");
+    const QColor dark(32, 32, 40);
+    const QColor gtkDark(45, 45, 45);  // a dark GTK theme's view colour
+    const QColor light(255, 255, 255);
+    QTest::newRow("dark, unticked") << dark << QColor(Qt::white) << false;
+    QTest::newRow("dark, ticked") << dark << QColor(Qt::white) << true;
+    QTest::newRow("dark grey, unticked") << gtkDark << QColor(238, 238, 236) << false;
+    QTest::newRow("light, unticked") << light << QColor(Qt::black) << false;
+    QTest::newRow("light, ticked") << light << QColor(Qt::black) << true;
+  }
+  void listCheckBoxesShow() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(bool, ticked);
+    DesktopPalette palette(PaletteWithBase(base, text));
+    MainWindow f;
+    QVERIFY(f.Ready());
+    // A second entry takes the highlight, so the first one lies on the list's
+    // own colour.
+    QTest::mouseClick(f.add, Qt::LeftButton);
+    QCOMPARE(f.list->currentRow(), 1);
+    f.list->item(0)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    const QPoint centre = CheckBoxCentre(f.list, 0);
+    const QImage shot = f.list->viewport()->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect row = f.list->visualItemRect(f.list->item(0));
+    // The row behind the box: its right end, where no text reaches.
+    const QColor behind = shot.pixelColor(QPoint(row.right() - 2, row.center().y()) * dpr);
+    double best = 1.0;
+    const int half = f.list->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2;
+    for (int dx = -half; dx <= half; ++dx) {
+      for (int dy = -half; dy <= half; ++dy) {
+        const QPoint at = (centre + QPoint(dx, dy)) * dpr;
+        if (shot.rect().contains(at)) best = std::max(best, Contrast(shot.pixelColor(at), behind));
+      }
+    }
+    QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
   }
 
   // Names, roles and descriptions of the three windows and their controls;
