@@ -146,10 +146,7 @@ void Main_frm::Picture1_FocusChange(const QFocusEvent& event) {
 }
 
 // The mouse takes over: the keys start afresh from the centre next time.
-void Main_frm::Picture1_PointerUsed() {
-  if (keyInterval_) DropInterval();
-  cursor_->HideCross();
-}
+void Main_frm::Picture1_PointerUsed() { HideCursor(); }
 
 void Main_frm::StartCursor() {
   const cursor_ops::Point centre = cursor_ops::Centre(state_);
@@ -203,7 +200,9 @@ void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
   if (startsInterval) {
     shiftPressed_ = false;
     if (keyInterval_) DropInterval();
-    // Only a curve that is shown can be searched, as for a right drag.
+    // As the press of a right drag: a pending edit is translated silently
+    // first, and only a curve that is shown can be searched.
+    if (state_.FEdited) ApplyChanges(false, false);
     if (!EntryTicked(F_lst->currentRow())) {
       if (!markRefused_) ui::Beep();
       markRefused_ = true;

@@ -297,6 +297,22 @@ class MainCursorTest : public QObject {
     QVERIFY(!f.line1->isVisible() && !f.line2->isVisible());
   }
 
+  // Marking starts as a right drag's press does: a pending edit is
+  // translated first, so the menu searches the formula as typed.
+  void markingTranslatesAPendingEdit() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    RetypeField(f.field, "x^2-1");
+    QVERIFY(f.State().FEdited);
+    QVERIFY(f.FocusPlot());
+    PopupAnswer answer(*f.window, {"Peresechenie_mnu", "Other1_mnu_0"});
+    QVERIFY(SendKeys(f.canvas, "Shift Shift+Right*4 Menu"));
+    QVERIFY(!f.State().FEdited);
+    QCOMPARE(answer.WhenShown().titles.front(), "[ x^2-1 ]");
+    QVERIFY2(f.status->text().startsWith("Пересечение с Осью  X: X = 1.00000; Y = "),
+             qPrintable(f.status->text()));
+  }
+
   // Without a marked interval the Menu key only beeps; marking a formula
   // that is not shown beeps once, like a right drag, and marks nothing.
   void refusedMarking() {
