@@ -3,19 +3,18 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
-#include <cmath>
 
 #include "ui/main/PlotCanvas.h"
 
 namespace {
 
-// Half the length of the cross's arms, logical pixels.
-constexpr double kCrossArm = 6.0;
-// The cross in the curves' own black, with a white halo so that it shows on
-// a curve and on the grid alike.
-const QColor kCrossColour(0, 0, 0);
-const QColor kCrossHalo(255, 255, 255);
-constexpr double kHaloWidth = 3.0;
+// The cursor is a ring around the point, in the focus frame's colour on a
+// white halo: a shape that no grid line, axis, marker or curve has, so it
+// shows wherever it stands.
+constexpr double kRingRadius = 5.0;  // logical pixels
+constexpr double kRingWidth = 2.0;
+constexpr double kHaloWidth = 4.0;
+const QColor kHalo(255, 255, 255);
 
 }  // namespace
 
@@ -31,13 +30,13 @@ KeyboardCursor::KeyboardCursor(PlotCanvas& canvas) : QWidget(&canvas), canvas_(c
 void KeyboardCursor::ShowAt(float x, float y) {
   x_ = x;
   y_ = y;
-  crossShown_ = true;
+  ringShown_ = true;
   update();
 }
 
-void KeyboardCursor::HideCross() {
-  if (!crossShown_) return;
-  crossShown_ = false;
+void KeyboardCursor::HideRing() {
+  if (!ringShown_) return;
+  ringShown_ = false;
   update();
 }
 
@@ -60,7 +59,7 @@ bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyboardCursor::paintEvent(QPaintEvent*) {
   const bool framed = canvas_.hasFocus();
-  if (!framed && !crossShown_) return;
+  if (!framed && !ringShown_) return;
   QPainter painter(this);
   if (framed) {
     QPen pen(palette().color(QPalette::Highlight), kFrameWidth);
@@ -69,20 +68,17 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     const double inset = kFrameWidth / 2.0;
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
   }
-  if (crossShown_) {
+  if (ringShown_) {
     // Where the point lies in the frame of the last drawing.
     const QPointF at = canvas_.LogicalAt(x_, y_);
-    const QRectF reach = QRectF(rect()).adjusted(-kCrossArm, -kCrossArm, kCrossArm, kCrossArm);
+    const double reach = kRingRadius + kHaloWidth;
     // Written so that NaN fails it too.
-    if (!(reach.contains(at))) return;
-    const QPointF centre(std::floor(at.x()) + 0.5, std::floor(at.y()) + 0.5);
-    const QLineF across(centre.x() - kCrossArm, centre.y(), centre.x() + kCrossArm, centre.y());
-    const QLineF down(centre.x(), centre.y() - kCrossArm, centre.x(), centre.y() + kCrossArm);
-    painter.setPen(QPen(kCrossHalo, kHaloWidth));
-    painter.drawLine(across);
-    painter.drawLine(down);
-    painter.setPen(QPen(kCrossColour, 1.0));
-    painter.drawLine(across);
-    painter.drawLine(down);
+    if (!QRectF(rect()).adjusted(-reach, -reach, reach, reach).contains(at)) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kHalo, kRingWidth + kHaloWidth));
+    painter.drawEllipse(at, kRingRadius, kRingRadius);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kRingWidth));
+    painter.drawEllipse(at, kRingRadius, kRingRadius);
   }
 }
