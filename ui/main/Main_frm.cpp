@@ -144,6 +144,9 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
 Main_frm::~Main_frm() {
   // The dialog talks to this window; it must not outlive the window's own part.
   delete chastnoe_.data();
+  // Nor may the plot's events reach it once only the QWidget part is left:
+  // deleting the plot takes its focus away.
+  delete cursorKeys_;
 }
 
 void Main_frm::BuildControls() {

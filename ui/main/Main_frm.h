@@ -180,6 +180,7 @@ class Main_frm final : public QWidget, public PointHost {
   QPointer<Chastnoe_frm> chastnoe_;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
   KeyboardCursor* cursor_ = nullptr;
+  QObject* cursorKeys_ = nullptr;  // hands Picture1's keys, focus and presses to the window
   bool keyInterval_ = false;   // Line1 and Line2 show an interval marked with Shift and the arrows
   bool shiftPressed_ = false;  // Shift went down since the last marking key: a new interval starts
   bool markRefused_ = false;   // marking beeped once since Shift went down

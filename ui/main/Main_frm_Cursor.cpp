@@ -69,7 +69,7 @@ void Main_frm::SetUpCursor() {
   cursor_ = new KeyboardCursor(*Picture1);
   cursor_->setObjectName(QStringLiteral("KeyboardCursor"));
   // Installed after the F1 filter, so it sees the keys first and leaves F1 alone.
-  Picture1->installEventFilter(new EventRelay(this, [this](QEvent& event) {
+  cursorKeys_ = new EventRelay(this, [this](QEvent& event) {
     switch (event.type()) {
       case QEvent::KeyPress:
         return Picture1_KeyDown(static_cast<const QKeyEvent&>(event));
@@ -84,7 +84,8 @@ void Main_frm::SetUpCursor() {
       default:
         return false;
     }
-  }));
+  });
+  Picture1->installEventFilter(cursorKeys_);
 }
 
 bool Main_frm::Picture1_KeyDown(const QKeyEvent& event) {
