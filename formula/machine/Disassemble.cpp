@@ -1,5 +1,6 @@
-// Input: byte codes (final or still carrying bracket codes 200..234) and constants.
-// Output: one line such as "1 35 35 36 75 72 | +2 ( ( +x )sin )*".
+// Input: byte codes (final or still carrying pending bracket codes) and constants.
+// Output: one line of the codes as numbers, then their tokens such as
+// "+2 ( ( +x )sin )*".
 #include "formula/machine/Disassemble.h"
 
 #include <array>

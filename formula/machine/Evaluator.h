@@ -24,14 +24,15 @@ struct EvaluatorState {
 
 EvaluatorState& Evaluator();
 
-// Operation op (1-34) on running value a with operand w: + - * / ^, or the
-// function of w (a discarded). Non-finite when the step fails.
+// Operation op (kAdd..kLastFunction) on running value a with operand w:
+// + - * / ^, or the function of w (a discarded). Non-finite when the step
+// fails.
 double ApplyOperation(std::uint8_t op, double a, double w);
 
 // The byte-by-byte walk of the slot's code at x. False (y unchanged) when the
 // evaluation fails: a step without a finite value, a closing bracket at level
-// 0, a level beyond 150, a constant beyond the slot's 101 or a code length
-// beyond its 201 positions.
+// 0, a level beyond the last of kLevelCount, a constant beyond the slot's
+// kConstSize or a code length beyond its kCodeSize positions.
 bool WalkF(std::int32_t slot, double x, double& y);
 
 // The compiled form of a slot in words, for messages of failing checks.
