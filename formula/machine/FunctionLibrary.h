@@ -164,20 +164,20 @@ inline double Sqr(double v) { return std::sqrt(v); }  // NaN below 0, -0 at -0
 using Function = double (*)(double);
 struct FunctionEntry {
   Operation code;
-  Function run;
   bool keepsNegativeZero;
+  Function run;
 };
 inline constexpr FunctionEntry kFunctions[kFunctionCount] = {
-    {kSin, &Sin, true},          {kCos, &Cos, false},         {kTg, &Tg, true},
-    {kSec, &Sec, false},         {kCsc, &Csc, false},         {kCTg, &CTg, false},
-    {kArcSin, &ArcSin, true},    {kArcCos, &ArcCos, false},   {kArcTg, &ArcTg, true},
-    {kArcSec, &ArcSec, false},   {kArcCsc, &ArcCsc, false},   {kArcCTg, &ArcCTg, false},
-    {khSin, &hSin, false},       {khCos, &hCos, false},       {khTg, &hTg, false},
-    {khSec, &hSec, false},       {khCsc, &hCsc, false},       {khCTg, &hCTg, false},
-    {khArcSin, &hArcSin, false}, {khArcCos, &hArcCos, false}, {khArcTg, &hArcTg, false},
-    {khArcSec, &hArcSec, false}, {khArcCsc, &hArcCsc, false}, {khArcCTg, &hArcCTg, false},
-    {kAbs, &Abs, false},         {kLn, &Ln, false},           {kLg, &Lg, false},
-    {kExp, &Exp, false},         {kSqr, &Sqr, true},
+    {kSin, true, &Sin},          {kCos, false, &Cos},         {kTg, true, &Tg},
+    {kSec, false, &Sec},         {kCsc, false, &Csc},         {kCTg, false, &CTg},
+    {kArcSin, true, &ArcSin},    {kArcCos, false, &ArcCos},   {kArcTg, true, &ArcTg},
+    {kArcSec, false, &ArcSec},   {kArcCsc, false, &ArcCsc},   {kArcCTg, false, &ArcCTg},
+    {khSin, false, &hSin},       {khCos, false, &hCos},       {khTg, false, &hTg},
+    {khSec, false, &hSec},       {khCsc, false, &hCsc},       {khCTg, false, &hCTg},
+    {khArcSin, false, &hArcSin}, {khArcCos, false, &hArcCos}, {khArcTg, false, &hArcTg},
+    {khArcSec, false, &hArcSec}, {khArcCsc, false, &hArcCsc}, {khArcCTg, false, &hArcCTg},
+    {kAbs, false, &Abs},         {kLn, false, &Ln},           {kLg, false, &Lg},
+    {kExp, false, &Exp},         {kSqr, true, &Sqr},
 };
 
 constexpr bool FunctionsFollowTheEnumerators() {
