@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/common/NumberText.h"
+#include "ui/main/CursorOps.h"
 #include "ui/main/KeyboardCursor.h"
 #include "ui/main/ViewText.h"
 #include "ui/main/tests/MainWindowDriver.h"
@@ -216,6 +217,44 @@ class MainCursorTest : public QObject {
     QCOMPARE(f.kursor->text(), view_text::CoordinateText(f.cursor->X(), s.Fmt) + " ; " +
                                    view_text::CoordinateText(f.cursor->Y(), s.Fmt));
     QVERIFY(f.canvas->hasFocus());
+  }
+
+  // The cursor's arithmetic alone: a move inside the view, a pan by the
+  // excess at an edge, and the moves refused because the panned view would
+  // leave the singles or could not be drawn.
+  void cursorArithmetic_data() {
+    QTest::addColumn<float>("centre");
+    QTest::addColumn<float>("mas");
+    QTest::addColumn<float>("dx");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<float>("xmin");
+    QTest::addColumn<float>("x");
+    QTest::newRow("inside") << 0.f << 10.f << 2.f << true << -5.f << 2.f;
+    QTest::newRow("past the edge") << 0.f << 10.f << 7.f << true << -3.f << 7.f;
+    QTest::newRow("beyond the singles")
+        << 3.3e38f << 1e37f << 2e37f << false << 3.25e38f << 3.3e38f;
+    QTest::newRow("a view too far out to draw")
+        << 1e20f << 10.f << 20.f << false << 1e20f - 5.f << 1e20f;
+  }
+  void cursorArithmetic() {
+    QFETCH(float, centre);
+    QFETCH(float, mas);
+    QFETCH(float, dx);
+    QFETCH(bool, moved);
+    QFETCH(float, xmin);
+    QFETCH(float, x);
+    ViewState s;
+    s.Mas = mas;
+    s.Shag = mas / 100.0f;
+    s.Xmin = centre - mas / 2.0f;
+    s.Xmax = centre + mas / 2.0f;
+    s.Ymin = -mas / 2.0f;
+    s.Ymax = mas / 2.0f;
+    cursor_ops::Point cursor = cursor_ops::Centre(s);
+    QCOMPARE(cursor_ops::Move(s, cursor, dx, 0.0f), moved);
+    QCOMPARE(s.Xmin, xmin);
+    QCOMPARE(cursor.x, x);
+    QVERIFY(cursor_ops::Inside(s, cursor));
   }
 
   // The keys' zooms are the clicks': a zoom the single range cannot hold is
