@@ -9,9 +9,11 @@
 //                       markers of a right drag
 //   Menu, Shift+F10     the analysis menu for the marked interval
 //   Esc                 drop the marked interval
-// Enter, Tab and F1 pass on as on any control. The cursor starts at the
-// centre of the view when the plot gets the focus from the keyboard; the
-// mouse, used on the plot, hides it until the next key.
+// Enter, Tab and F1 pass on as on any control; Enter drops a marked interval
+// first, since the redraw it brings would leave the markers behind. The
+// cursor starts at the centre of the view when the plot gets the focus from
+// the keyboard; + and -, Home and the mouse on the plot drop a marked
+// interval, and the mouse hides the cursor until the next key.
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
