@@ -9,8 +9,8 @@
 
 namespace {
 
-// Marks a widget shown without its children, and a button whose tooltip
-// says no more than its name.
+// Mark a widget shown without its children, a button whose tooltip says no
+// more than its name, and the label that carries a window's messages.
 constexpr char kWithoutChildren[] = "plotiksWithoutChildren";
 constexpr char kNoTipDescription[] = "plotiksNoTipDescription";
 constexpr char kStatusLine[] = "plotiksStatusLine";

@@ -1,6 +1,8 @@
 // What a screen reader finds in the windows beyond the names and
-// descriptions of their controls: the windows' roles, and parts of a control
-// that draw on it without being controls of their own.
+// descriptions of their controls: the windows' roles, the status line as a
+// status bar, buttons without a description that repeats their name, and
+// parts of a control that draw on it without being controls of their own.
+// Each marks its widget for the one interface factory these install.
 #pragma once
 
 class QAbstractButton;
