@@ -24,9 +24,9 @@ const QString kFailedYPart = QStringLiteral("; ");
 const QString kCrossingPrefix = QStringLiteral("Пересечение с ");
 const QString kNotFound = QStringLiteral(" не найдено");
 
-// ": X = <x>; Y = <value of the slot at x>". A search normally ends on a
-// point it evaluated, yet it may also stop on an end it never evaluated:
-// then the Y part says the calculation failed instead of showing a number.
+// ": X = <x>; Y = <value of the slot at x>". Both searches end on a point
+// they evaluated; should the value still fail, the Y part says so instead
+// of showing a number.
 QString ResultAt(std::int32_t slot, double x) {
   QString text = kXPart + ui::FormatPicture(x, kResultPicture);
   double y = 0.0;
