@@ -46,6 +46,7 @@ void Main_frm::minF_mnu_Click() { FindExtremumCommand(false, MainMenu->minF_mnu(
 
 void Main_frm::FindExtremumCommand(bool isMax, const QString& caption) {
   state_.MenuDone = true;
+  ForgetMark();
   const std::int32_t slot = F_lst->currentRow();
   const float a = Line1->X();
   float b = Line2->X();
@@ -55,10 +56,12 @@ void Main_frm::FindExtremumCommand(bool isMax, const QString& caption) {
     return;
   }
   Status_lbl->setText(caption + ResultAt(slot, x));
+  MarkFoundAt(slot, x);
 }
 
 void Main_frm::Other1_mnu_Click(int Index) {
   state_.MenuDone = true;
+  ForgetMark();
   // Item 0 is the X axis, item k the formula of entry k - 1.
   if (Index < 0 || Index > F_lst->count()) return;
   const QString partner = Index == 0 ? ContextMenu::kAxisText : EntryText(Index - 1);
@@ -69,6 +72,7 @@ void Main_frm::Other1_mnu_Click(int Index) {
   double x = 0.0;
   if (Functions_Mdl::FindIntersection(slot, Index, a, b, x)) {
     text += ResultAt(slot, x);
+    MarkFoundAt(slot, x);
   } else {
     text += kNotFound;
   }
