@@ -138,6 +138,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpPointer();
   SetUpKeys();
   SetUpCursor();
+  SetUpMark();
   StartUp();
 }
 
