@@ -75,7 +75,7 @@ QString StressRunner::PlotKeys() {
     picker_.Disarm();
     if (!picture_->hasFocus()) return QString();  // Enter may have moved it
     // Whatever the keys did, the cursor they leave is one the view shows.
-    if (cursor->RingShown() && !cursor_ops::Inside(window_.State(), {cursor->X(), cursor->Y()})) {
+    if (cursor->MarkShown() && !cursor_ops::Inside(window_.State(), {cursor->X(), cursor->Y()})) {
       return QString("the keyboard cursor at (%1, %2) lies outside the view")
           .arg(Num(cursor->X()), Num(cursor->Y()));
     }

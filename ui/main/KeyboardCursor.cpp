@@ -8,11 +8,11 @@
 
 namespace {
 
-// The cursor is a ring around the point, in the focus frame's colour on a
-// white halo: a shape that no grid line, axis, marker or curve has, so it
-// shows wherever it stands.
-constexpr double kRingRadius = 5.0;  // logical pixels
-constexpr double kRingWidth = 2.0;
+// The cursor is a square around the point, in the focus frame's colour on a
+// white halo: a shape that no grid line, axis, marker or curve has, nor the
+// ring that marks a found point, so it shows wherever it stands.
+constexpr double kHalfSide = 5.0;  // logical pixels
+constexpr double kSquareWidth = 2.0;
 constexpr double kHaloWidth = 4.0;
 const QColor kHalo(255, 255, 255);
 
@@ -30,13 +30,13 @@ KeyboardCursor::KeyboardCursor(PlotCanvas& canvas) : QWidget(&canvas), canvas_(c
 void KeyboardCursor::ShowAt(float x, float y) {
   x_ = x;
   y_ = y;
-  ringShown_ = true;
+  markShown_ = true;
   update();
 }
 
-void KeyboardCursor::HideRing() {
-  if (!ringShown_) return;
-  ringShown_ = false;
+void KeyboardCursor::HideMark() {
+  if (!markShown_) return;
+  markShown_ = false;
   update();
 }
 
@@ -59,7 +59,7 @@ bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyboardCursor::paintEvent(QPaintEvent*) {
   const bool framed = canvas_.hasFocus();
-  if (!framed && !ringShown_) return;
+  if (!framed && !markShown_) return;
   QPainter painter(this);
   if (framed) {
     QPen pen(palette().color(QPalette::Highlight), kFrameWidth);
@@ -68,17 +68,20 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     const double inset = kFrameWidth / 2.0;
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
   }
-  if (ringShown_) {
+  if (markShown_) {
     // Where the point lies in the frame of the last drawing.
     const QPointF at = canvas_.LogicalAt(x_, y_);
-    const double reach = kRingRadius + kHaloWidth;
+    const double reach = kHalfSide + kHaloWidth;
     // Written so that NaN fails it too.
     if (!QRectF(rect()).adjusted(-reach, -reach, reach, reach).contains(at)) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kHalo, kRingWidth + kHaloWidth));
-    painter.drawEllipse(at, kRingRadius, kRingRadius);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), kRingWidth));
-    painter.drawEllipse(at, kRingRadius, kRingRadius);
+    const QRectF square(at.x() - kHalfSide, at.y() - kHalfSide, 2.0 * kHalfSide, 2.0 * kHalfSide);
+    painter.setPen(
+        QPen(kHalo, kSquareWidth + kHaloWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(square);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kSquareWidth, Qt::SolidLine,
+                        Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(square);
   }
 }

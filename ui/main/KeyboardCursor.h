@@ -1,5 +1,5 @@
 // The keyboard's marks over Picture1: a frame around the plotting area while
-// it has the keyboard focus, and a small ring at the keyboard cursor. Both
+// it has the keyboard focus, and a small square at the keyboard cursor. Both
 // are drawn over the plot, never into its image, so the drawing inside stays
 // as it is. The marks lie over the whole area, below the readout and the line
 // markers, and let the pointer through.
@@ -15,10 +15,10 @@ class KeyboardCursor : public QWidget {
  public:
   explicit KeyboardCursor(PlotCanvas& canvas);
 
-  // The cursor's world point, shown as a ring until hidden.
+  // The cursor's world point, shown as a square until hidden.
   void ShowAt(float x, float y);
-  void HideRing();
-  bool RingShown() const { return ringShown_; }
+  void HideMark();
+  bool MarkShown() const { return markShown_; }
   float X() const { return x_; }
   float Y() const { return y_; }
 
@@ -31,7 +31,7 @@ class KeyboardCursor : public QWidget {
 
  private:
   PlotCanvas& canvas_;
-  bool ringShown_ = false;
+  bool markShown_ = false;
   float x_ = 0.0f;
   float y_ = 0.0f;
 };

@@ -156,7 +156,7 @@ void Main_frm::StartCursor() {
   ShowCursorAt(centre.x, centre.y);
 }
 
-// The ring, the readout beside it as the pointer's, and the description a
+// The square, the readout beside it as the pointer's, and the description a
 // screen reader gives of the plot.
 void Main_frm::ShowCursorAt(float X, float Y) {
   cursor_->ShowAt(X, Y);
@@ -168,7 +168,7 @@ void Main_frm::ShowCursorAt(float X, float Y) {
 
 void Main_frm::HideCursor() {
   if (keyInterval_) DropInterval();
-  cursor_->HideRing();
+  cursor_->HideMark();
   Picture1->setAccessibleDescription(QString());
 }
 
@@ -186,7 +186,7 @@ void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
   // A key finds the cursor where the view no longer shows it (the view moved
   // without it, or it was hidden): it starts again from the centre.
   cursor_ops::Point cursor{cursor_->X(), cursor_->Y()};
-  if (!cursor_->RingShown() || !cursor_ops::Inside(state_, cursor)) {
+  if (!cursor_->MarkShown() || !cursor_ops::Inside(state_, cursor)) {
     cursor = cursor_ops::Centre(state_);
   }
   const float step = (modifiers & Qt::ControlModifier) ? Picture1->WorldWidthOf(1.0)
@@ -247,7 +247,7 @@ void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
 void Main_frm::CursorZoom(bool in) {
   if (keyInterval_) DropInterval();
   const cursor_ops::Point at =
-      cursor_->RingShown() && cursor_ops::Inside(state_, {cursor_->X(), cursor_->Y()})
+      cursor_->MarkShown() && cursor_ops::Inside(state_, {cursor_->X(), cursor_->Y()})
           ? cursor_ops::Point{cursor_->X(), cursor_->Y()}
           : cursor_ops::Centre(state_);
   if (state_.FEdited) {

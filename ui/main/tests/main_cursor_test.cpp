@@ -90,7 +90,7 @@ struct Fixture : MainWindow {
   // The plot focused from the keyboard, as Tab does.
   bool FocusPlot() const {
     canvas->setFocus(Qt::TabFocusReason);
-    return canvas->hasFocus() && cursor && cursor->RingShown();
+    return canvas->hasFocus() && cursor && cursor->MarkShown();
   }
   void Formula(const QString& text) const {
     RetypeField(field, text);
@@ -382,7 +382,7 @@ class MainCursorTest : public QObject {
     const QImage before = f.canvas->RetainedImage();
     QTest::keyClick(f.bestVid, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.canvas);
-    QVERIFY(f.cursor->RingShown());
+    QVERIFY(f.cursor->MarkShown());
     QCOMPARE(f.cursor->X(), 0.0f);
     QCOMPARE(f.canvas->RetainedImage(), before);
     const QRgb highlight = f.canvas->palette().color(QPalette::Highlight).rgb();
@@ -390,7 +390,7 @@ class MainCursorTest : public QObject {
              highlight);
     QTest::keyClick(f.canvas, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.run);
-    QVERIFY(!f.cursor->RingShown());
+    QVERIFY(!f.cursor->MarkShown());
     QVERIFY(f.window->grab().toImage().pixel(f.canvas->mapTo(f.window.get(), QPoint(0, 0))) !=
             highlight);
     QTest::keyClick(f.run, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -413,7 +413,7 @@ class MainCursorTest : public QObject {
     QVERIFY(f.line1->isVisible());
 
     f.mouse.Press(Qt::LeftButton, f.mouse.At(1.0f, 1.0f));
-    QVERIFY(!f.cursor->RingShown());
+    QVERIFY(!f.cursor->MarkShown());
     QVERIFY(!f.line1->isVisible());
     f.mouse.Release(Qt::LeftButton, f.mouse.At(1.0f, 1.0f));
     QCOMPARE(f.State().Mas, 10.0f);
