@@ -24,13 +24,17 @@ find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -na
 
 echo "== clang-tidy on the core libraries =="
 # Only the compile commands are needed: the core has no generated sources.
-# Any finding is an error (.clang-tidy); the count of suppressed ones is noise.
+# Any finding is an error (.clang-tidy); the command of every file and the
+# count of suppressed warnings are noise.
 cmake --preset release >/dev/null
-find formula search -name '*.cpp' -print0 |
-  xargs -0 -n 1 -P "$jobs" bash -c '
-    out=$(clang-tidy-14 -p build --quiet "$1" 2>&1); status=$?
-    grep -v "^[0-9]* warnings\? generated\.$" <<<"$out" || true
-    exit $status' tidy
+tidy_status=0
+run-clang-tidy-14 -p build -quiet -j "$jobs" "^$PWD/(formula|search)/.*\.cpp$" \
+  >"$scratch/tidy.log" 2>&1 || tidy_status=$?
+grep -v -e '^clang-tidy-14 ' -e '^[0-9]* warnings\? generated\.$' "$scratch/tidy.log" || true
+if [ "$tidy_status" -ne 0 ]; then
+  echo "clang-tidy found problems in the core libraries" >&2
+  exit 1
+fi
 
 echo "== Debian package and installed tree =="
 deb=$(scripts/package.sh)
@@ -81,6 +85,10 @@ fi
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 cmake --workflow --preset sanitize-fuzz
+
+echo "== the fuzzers' engine is the program's =="
+# Both builds are configured by now (the release one for clang-tidy).
+scripts/compare-engine-flags.py build build-asan
 
 echo "== tests =="
 cmake --workflow --preset release
