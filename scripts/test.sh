@@ -22,6 +22,22 @@ echo "== clang-format =="
 find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format-14 --dry-run --Werror
 
+echo "== layers =="
+# machine/ is the bottom of the engine and includes nothing above it; outside
+# formula/ only the public header and the byte code's vocabulary are used
+# (tests and fuzz targets may reach inside).
+layer_faults=$(
+  grep -rnE '#include "formula/((translate|compiled)/|[^/]+\.h")' formula/machine |
+    grep -v '#include "formula/ByteCode.h"' || true
+  grep -rnE --include='*.cpp' --include='*.h' '#include "formula/' search ui bench main.cpp |
+    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode)\.h"' || true
+)
+if [ -n "$layer_faults" ]; then
+  echo "$layer_faults" >&2
+  echo "these includes reach past the engine's layers" >&2
+  exit 1
+fi
+
 echo "== clang-tidy on the core libraries =="
 # Only the compile commands are needed: the core has no generated sources.
 # Any finding is an error (.clang-tidy); the command of every file and the
