@@ -4,6 +4,8 @@
 // quotient that follows a sign; or a message in the current slot.
 #include "formula/translate/BracketPasses.h"
 
+#include <cstring>
+
 #include "formula/translate/TranslatorMessages.h"
 #include "formula/translate/TranslatorState.h"
 
@@ -31,7 +33,8 @@ bool NameLetterFollowedWell(std::int32_t i) {
 // The common step of powers and of products/quotients: find the operand to the
 // left of the operator at i, bracket it together with the operand to its right.
 // stopsOperand tells which operators end an operand.
-std::int32_t WrapOperation(std::int32_t i, bool (*stopsOperand)(char)) {
+template <bool (*stopsOperand)(char)>
+std::int32_t WrapOperation(std::int32_t i) {
   const std::int32_t next = i + 1;
   std::int32_t n = 0;
   std::int32_t j = i - 1;
@@ -74,10 +77,9 @@ bool InsertChar(std::int32_t p, char c) {
   if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
     return Fail(kMsgTooComplex);
   }
-  for (std::int32_t k = end; k >= p; --k) {
-    state.FBuf[static_cast<std::size_t>(k) + 1] = state.FBuf[static_cast<std::size_t>(k)];
-  }
-  state.FBuf[static_cast<std::size_t>(p)] = c;
+  char* at = state.FBuf.data() + p;
+  std::memmove(at + 1, at, static_cast<std::size_t>(end + 1 - p));
+  *at = c;
   state.FBufEnd = static_cast<std::uint8_t>(end + 1);
   return false;
 }
@@ -108,9 +110,9 @@ std::int32_t WrapFunc(std::int32_t i) {
   return i + 1;  // into the argument, where nested calls are waiting
 }
 
-std::int32_t WrapPow(std::int32_t i) { return WrapOperation(i, IsAnyOperator); }
+std::int32_t WrapPow(std::int32_t i) { return WrapOperation<IsAnyOperator>(i); }
 
-std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation(i, IsSign); }
+std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
 
 bool BracketFuncPow() {
   for (std::int32_t i = 0; i <= End(); ++i) {

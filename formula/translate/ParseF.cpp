@@ -35,23 +35,90 @@ constexpr bool CodesAreTheEnumerators() {
 }
 static_assert(CodesAreTheEnumerators(), "a keyword's code must be its operation");
 
+// The keywords by their first character, each group in table order, so that
+// the tokeniser tries only those that can match. No keyword is a prefix of
+// another, so at most one of a group matches, and it is the one the whole
+// table would find first.
+struct FirstCharIndex {
+  std::array<std::uint8_t, kKeywords.size()> order{};  // keyword numbers, grouped
+  std::array<std::uint8_t, 129> start{};               // group of c: start[c]..start[c + 1]
+};
+
+constexpr FirstCharIndex kByFirstChar = [] {
+  FirstCharIndex index;
+  std::size_t next = 0;
+  for (std::size_t c = 0; c < 128; ++c) {
+    index.start[c] = static_cast<std::uint8_t>(next);
+    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
+      if (static_cast<unsigned char>(kKeywords[k].word[0]) == c) {
+        index.order[next++] = static_cast<std::uint8_t>(k);
+      }
+    }
+  }
+  index.start[128] = static_cast<std::uint8_t>(next);
+  return index;
+}();
+static_assert(kByFirstChar.start[128] == kKeywords.size(), "every keyword begins with ASCII");
+
+// The keyword that stands at pos, or nullptr.
+const Keyword* KeywordAt(std::int32_t pos) {
+  const auto first = static_cast<unsigned char>(BufAt(pos));
+  if (first >= 128) return nullptr;
+  for (std::size_t g = kByFirstChar.start[first]; g < kByFirstChar.start[first + 1u]; ++g) {
+    const Keyword& keyword = kKeywords[kByFirstChar.order[g]];
+    std::size_t k = 1;
+    while (k < keyword.word.size() &&
+           BufAt(pos + static_cast<std::int32_t>(k)) == keyword.word[k]) {
+      ++k;
+    }
+    if (k == keyword.word.size()) return &keyword;
+  }
+  return nullptr;
+}
+
 enum class Expect { Operand, Operator, AfterSign };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = [] {
+  std::array<double, 23> powers{};
+  double p = 1.0;
+  for (double& power : powers) {
+    power = p;
+    p *= 10.0;
+  }
+  return powers;
+}();
+
+// Digits that always fit a double's 53-bit mantissa.
+constexpr int kExactDigits = 15;
+
 // The value of a run of digits and points: everything from the second point on
-// is ignored, and a lone point is 0.
+// is ignored, and a lone point is 0. Up to 15 digits the value is the digits
+// as a whole number divided by an exact power of ten; both are exact, so the
+// one rounding of the division gives the nearest double, as from_chars would.
 double NumberValue(std::int32_t first, std::int32_t last) {
   std::array<char, kBufSize> digits{};
   std::size_t length = 0;
   bool seenPoint = false;
+  std::uint64_t whole = 0;
+  int digitCount = 0;
+  int fractionDigits = 0;
   for (std::int32_t p = first; p <= last; ++p) {
     const char c = BufAt(p);
     if (c == '.') {
       if (seenPoint) break;
       seenPoint = true;
+    } else {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digitCount;
+      fractionDigits += seenPoint ? 1 : 0;
     }
     digits[length++] = c;
+  }
+  if (digitCount <= kExactDigits) {
+    return static_cast<double>(whole) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
   }
   double value = 0.0;
   const auto result = std::from_chars(digits.data(), digits.data() + length, value);
@@ -59,10 +126,10 @@ double NumberValue(std::int32_t first, std::int32_t last) {
   return value;
 }
 
-bool StoreNumber(double value) {
+bool StoreNumber(Slot& slot, double value) {
   TranslatorState& state = Translator();
   if (state.FConstIdx >= kConstSize) return Fail(kMsgTooComplex);
-  CurrentSlot().FConst[state.FConstIdx] = value;
+  slot.FConst[state.FConstIdx] = value;
   ++state.FConstIdx;
   return false;
 }
@@ -80,28 +147,30 @@ bool MatchWord(std::string_view word) {
   return true;
 }
 
-TokenOutcome NextToken() {
+namespace {
+
+TokenOutcome ReadToken(Slot& slot) {
   TranslatorState& state = Translator();
-  for (const Keyword& keyword : kKeywords) {
-    if (MatchWord(keyword.word)) {
-      state.TokClass = keyword.tokClass;
-      state.TokCode = keyword.tokCode;
-      return TokenOutcome::Token;
-    }
+  const std::int32_t start = state.FPos + 1;
+  if (const Keyword* keyword = KeywordAt(start)) {
+    state.FPos += static_cast<std::int32_t>(keyword->word.size());
+    state.TokClass = keyword->tokClass;
+    state.TokCode = keyword->tokCode;
+    return TokenOutcome::Token;
   }
 
-  const std::int32_t start = state.FPos + 1;
   const char first = BufAt(start);
   if (IsDigit(first) || first == '.') {
     std::int32_t last = start;
     while (IsDigit(BufAt(last + 1)) || BufAt(last + 1) == '.') ++last;
     state.FPos = last;
-    if (StoreNumber(NumberValue(start, last))) return TokenOutcome::Failed;
+    if (StoreNumber(slot, NumberValue(start, last))) return TokenOutcome::Failed;
     state.TokClass = kClassNumber;
     return TokenOutcome::Token;
   }
 
-  if (MatchWord("x")) {
+  if (first == 'x') {
+    state.FPos = start;
     state.TokClass = kClassX;
     return TokenOutcome::Token;
   }
@@ -118,9 +187,8 @@ TokenOutcome NextToken() {
   return TokenOutcome::Failed;
 }
 
-bool EmitCode(std::uint8_t pending) {
+bool WriteCode(Slot& slot, std::uint8_t pending) {
   const TranslatorState& state = Translator();
-  Slot& slot = CurrentSlot();
   if (slot.FCodeLen >= kCodeSize) return Fail(kMsgTooComplex);
   std::uint8_t code = pending;
   if (state.TokClass == kClassX) {
@@ -133,6 +201,12 @@ bool EmitCode(std::uint8_t pending) {
   return false;
 }
 
+}  // namespace
+
+TokenOutcome NextToken() { return ReadToken(CurrentSlot()); }
+
+bool EmitCode(std::uint8_t pending) { return WriteCode(CurrentSlot(), pending); }
+
 bool ParseF() {
   TranslatorState& state = Translator();
   Slot& slot = CurrentSlot();
@@ -141,12 +215,12 @@ bool ParseF() {
   slot.FCodeLen = 0;
   // Every grammar fault leaves this message; only an unidentifiable word or a
   // full table replaces it.
-  slot.FErrText = std::string(kMsgGrammar);
+  slot.FErrText.assign(kMsgGrammar);
 
   Expect expect = Expect::Operand;
   std::uint8_t pending = kPendingNone;
   for (;;) {
-    const TokenOutcome outcome = NextToken();
+    const TokenOutcome outcome = ReadToken(slot);
     if (outcome == TokenOutcome::Failed) return true;
     if (outcome == TokenOutcome::End) break;
 
@@ -160,7 +234,7 @@ bool ParseF() {
     switch (expect) {
       case Expect::Operand:
         if (isOperand || isOpening) {
-          if (EmitCode(kPendingNone)) return true;
+          if (WriteCode(slot, kPendingNone)) return true;
           expect = isOperand ? Expect::Operator : Expect::Operand;
         } else if (isSign || tokClass == kClassFunction) {
           pending = state.TokCode;
@@ -171,7 +245,7 @@ bool ParseF() {
         break;
       case Expect::Operator:
         if (isClosing) {
-          if (EmitCode(0)) return true;  // a closing carries no operation
+          if (WriteCode(slot, 0)) return true;  // a closing carries no operation
         } else if (tokClass == kClassOperator) {
           pending = state.TokCode;
           expect = Expect::AfterSign;
@@ -181,7 +255,7 @@ bool ParseF() {
         break;
       case Expect::AfterSign:
         if (isOperand || isOpening) {
-          if (EmitCode(pending)) return true;
+          if (WriteCode(slot, pending)) return true;
           expect = isOperand ? Expect::Operator : Expect::Operand;
         } else {
           return true;

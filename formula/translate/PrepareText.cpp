@@ -3,8 +3,10 @@
 // commas and balanced brackets; or a message in the current slot.
 #include "formula/translate/PrepareText.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "formula/translate/TranslatorMessages.h"
 #include "formula/translate/TranslatorState.h"
@@ -31,7 +33,8 @@ std::string QuotedChar(const DecodedChar& c) {
 
 bool PrepareText(std::string_view text) {
   // One character more than allowed is enough to refuse the text.
-  const std::vector<DecodedChar> chars = DecodeUtf8(text, kMaxTextLength + 1);
+  std::array<DecodedChar, kMaxTextLength + 1> decoded;
+  const std::span<const DecodedChar> chars(decoded.data(), DecodeUtf8(text, decoded));
   if (chars.empty() || chars.size() > kMaxTextLength) return Fail(kMsgNoFormula);
 
   TranslatorState& state = Translator();

@@ -2,6 +2,9 @@
 // Output: openings 35, closings 70..103.
 #include "formula/translate/ResolveBrackets.h"
 
+#include <array>
+#include <cstddef>
+
 #include "formula/ByteCode.h"
 #include "formula/translate/TranslatorState.h"
 
@@ -37,10 +40,22 @@ void MatchBracket(std::int32_t i) {
   }
 }
 
+// One pass with a stack of the openings not yet closed: a closing belongs to
+// the latest of them, which is the partner MatchBracket's count finds, and an
+// opening becomes 35 whether or not a partner follows.
 void ResolveBrackets() {
-  const auto& code = CurrentSlot().FCode;
-  for (std::int32_t i = 0; i <= LastCode(); ++i) {
-    if (IsPendingOpen(code[static_cast<std::size_t>(i)])) MatchBracket(i);
+  auto& code = CurrentSlot().FCode;
+  std::array<std::uint8_t, kCodeSize> open{};  // pending codes of the unclosed openings
+  std::size_t depth = 0;
+  const auto last = static_cast<std::size_t>(LastCode());
+  for (std::size_t i = 0; i <= last; ++i) {
+    const std::uint8_t c = code[i];
+    if (IsPendingOpen(c)) {
+      open[depth++] = c;  // at most one per code, so the stack never overflows
+      code[i] = kOpenCode;
+    } else if (c == kPendingClose && depth > 0) {
+      code[i] = ResolvedClose(open[--depth]);
+    }
   }
 }
 
