@@ -54,6 +54,13 @@ bool KeepsNegativeZero(std::uint8_t code) {
 // The value of every level, as an expression over x and constants.
 class ExpressionTree {
  public:
+  // Builds into the storage given, emptied first.
+  ExpressionTree(std::vector<Node>& nodes, std::vector<std::int32_t>& discarded)
+      : nodes_(nodes), discarded_(discarded) {
+    nodes_.clear();
+    discarded_.clear();
+  }
+
   // False when the code fails whatever x is.
   bool Read(const Slot& slot) {
     if (slot.FCodeLen >= kCodeSize) return false;
@@ -164,8 +171,8 @@ class ExpressionTree {
     return Add(Node{NodeKind::kBinary, op, a, w, 0.0});
   }
 
-  std::vector<Node> nodes_;
-  std::vector<std::int32_t> discarded_;
+  std::vector<Node>& nodes_;
+  std::vector<std::int32_t>& discarded_;
   std::int32_t root_ = -1;
   bool failed_ = false;
 };
@@ -191,7 +198,10 @@ Post PostFor(std::uint8_t op, const Node& leaf) {
 // Lays expressions out as steps for the accumulator.
 class Emitter {
  public:
-  explicit Emitter(const ExpressionTree& tree) : tree_(tree) {}
+  // Lays out into steps, emptied first.
+  Emitter(const ExpressionTree& tree, std::vector<Step>& steps) : tree_(tree), steps_(steps) {
+    steps_.clear();
+  }
 
   // Steps that leave the value of node i in the accumulator.
   void Value(std::int32_t i) {
@@ -363,16 +373,15 @@ class Emitter {
   }
 
   const ExpressionTree& tree_;
-  std::vector<Step> steps_;
+  std::vector<Step>& steps_;
   std::uint32_t spillTop_ = 0;
   bool overflowed_ = false;
 };
 
 // A store followed by a step that starts a new value becomes that step's
 // first action.
-std::vector<Step> MergeStores(const std::vector<Step>& steps) {
-  std::vector<Step> merged;
-  merged.reserve(steps.size());
+void MergeStores(const std::vector<Step>& steps, std::vector<Step>& merged) {
+  merged.clear();
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     if (step.kind == StepKind::kStore && i + 1 < steps.size() && AcceptsStoreFirst(steps[i + 1])) {
@@ -384,7 +393,21 @@ std::vector<Step> MergeStores(const std::vector<Step>& steps) {
       merged.push_back(step);
     }
   }
-  return merged;
+}
+
+// What one build works in, kept for the next so that a translation does not
+// allocate it again; builds never overlap, since only one translation runs
+// at a time.
+struct BuildStorage {
+  std::vector<Node> nodes;
+  std::vector<std::int32_t> discarded;
+  std::vector<Step> steps;
+  std::vector<Step> merged;
+};
+
+BuildStorage& Storage() {
+  static BuildStorage storage;
+  return storage;
 }
 
 }  // namespace
@@ -403,16 +426,18 @@ Program WalkProgram(std::uint32_t slotIndex) {
 }
 
 Program BuildProgram(const Slot& slot, std::uint32_t slotIndex) {
-  ExpressionTree tree;
+  BuildStorage& storage = Storage();
+  ExpressionTree tree(storage.nodes, storage.discarded);
   if (!tree.Read(slot)) return FailingProgram();
-  Emitter emitter(tree);
+  Emitter emitter(tree, storage.steps);
   for (const std::int32_t dropped : tree.discarded()) {
     emitter.Value(dropped);
     emitter.Check();
   }
   emitter.Value(tree.root());
   if (emitter.overflowed()) return WalkProgram(slotIndex);
-  return Assemble(MergeStores(emitter.steps()), slotIndex);
+  MergeStores(emitter.steps(), storage.merged);
+  return Assemble(storage.merged, slotIndex);
 }
 
 }  // namespace F_mdl

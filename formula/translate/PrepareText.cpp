@@ -29,19 +29,35 @@ std::string QuotedChar(const DecodedChar& c) {
   return EncodeUtf8(c.codePoint);
 }
 
-}  // namespace
+// A text of ASCII alone seen as decoded characters, one per byte, without
+// decoding it.
+struct AsciiChars {
+  std::string_view bytes;
+  std::size_t size() const { return bytes.size(); }
+  bool empty() const { return bytes.empty(); }
+  DecodedChar operator[](std::size_t i) const {
+    return {static_cast<unsigned char>(bytes[i]), true};
+  }
+};
 
-bool PrepareText(std::string_view text) {
-  // One character more than allowed is enough to refuse the text.
-  std::array<DecodedChar, kMaxTextLength + 1> decoded;
-  const std::span<const DecodedChar> chars(decoded.data(), DecodeUtf8(text, decoded));
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Steps 1 to 6 on the text's first characters, at most one more than allowed.
+template <class Chars>
+bool Normalise(const Chars& chars) {
   if (chars.empty() || chars.size() > kMaxTextLength) return Fail(kMsgNoFormula);
 
   TranslatorState& state = Translator();
   state.FBuf.fill(0);
   std::size_t j = 0;
   std::int32_t depth = 0;
-  for (const DecodedChar& c : chars) {
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const DecodedChar c = chars[i];
     char32_t code = c.codePoint;
     if (code == U' ') continue;
     if (!c.valid || !IsInAlphabet(code)) return Fail(InvalidCharMessage(QuotedChar(c)));
@@ -57,6 +73,17 @@ bool PrepareText(std::string_view text) {
   if (depth > 0) return Fail(kMsgMoreOpening);
   state.FBufEnd = static_cast<std::uint8_t>(j - 1);
   return false;
+}
+
+}  // namespace
+
+bool PrepareText(std::string_view text) {
+  // One character more than allowed is enough to refuse the text. Where
+  // those are ASCII, as typed formulas are, each byte is a character.
+  const std::string_view head = text.substr(0, kMaxTextLength + 1);
+  if (IsAscii(head)) return Normalise(AsciiChars{head});
+  std::array<DecodedChar, kMaxTextLength + 1> decoded;
+  return Normalise(std::span<const DecodedChar>(decoded.data(), DecodeUtf8(text, decoded)));
 }
 
 }  // namespace F_mdl
