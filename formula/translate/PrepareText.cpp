@@ -17,10 +17,25 @@ namespace {
 
 constexpr char32_t kCaseShift = U'a' - U'A';
 
-bool IsInAlphabet(char32_t c) {
+constexpr bool IsInAlphabet(char32_t c) {
   return (c >= U'(' && c <= U'/') || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
          c == U'^' || (c >= U'a' && c <= U'z');
 }
+
+// Every ASCII character as the working text holds it: a comma as a point, a
+// capital as its small letter, any other character of the alphabet as it
+// is; 0 for a character outside the alphabet.
+constexpr std::array<char, 128> kNormalForm = [] {
+  std::array<char, 128> table{};
+  for (char32_t c = 0; c < table.size(); ++c) {
+    if (!IsInAlphabet(c)) continue;
+    char32_t normal = c;
+    if (normal == U',') normal = U'.';
+    if (normal >= U'A' && normal <= U'Z') normal += kCaseShift;
+    table[c] = static_cast<char>(normal);
+  }
+  return table;
+}();
 
 // The character as it is quoted in the invalid-character message. A NUL would
 // cut the message short wherever it is shown, so it is quoted like a broken byte.
@@ -58,15 +73,13 @@ bool Normalise(const Chars& chars) {
   std::int32_t depth = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const DecodedChar c = chars[i];
-    char32_t code = c.codePoint;
-    if (code == U' ') continue;
-    if (!c.valid || !IsInAlphabet(code)) return Fail(InvalidCharMessage(QuotedChar(c)));
-    if (code == U',') code = U'.';
-    if (code >= U'A' && code <= U'Z') code += kCaseShift;
-    if (code == U'(') ++depth;
-    if (code == U')' && --depth < 0) return Fail(kMsgMoreClosing);
+    if (c.codePoint == U' ') continue;
+    const char code = c.valid && c.codePoint < kNormalForm.size() ? kNormalForm[c.codePoint] : 0;
+    if (code == 0) return Fail(InvalidCharMessage(QuotedChar(c)));
+    if (code == '(') ++depth;
+    if (code == ')' && --depth < 0) return Fail(kMsgMoreClosing);
     // At most 150 characters reach this point, far inside FBuf.
-    state.FBuf[j] = static_cast<char>(code);
+    state.FBuf[j] = code;
     ++j;
   }
   if (j == 0) return Fail(kMsgNoFormula);
