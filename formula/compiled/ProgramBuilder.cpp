@@ -64,7 +64,8 @@ class ExpressionTree {
   // False when the code fails whatever x is.
   bool Read(const Slot& slot) {
     if (slot.FCodeLen >= kCodeSize) return false;
-    std::array<std::int32_t, kLevelCount> levels{};
+    // Only levels 0..depth are ever read, each written first.
+    std::array<std::int32_t, kLevelCount> levels;
     std::size_t depth = 0;
     std::size_t constIdx = 0;
     levels[0] = Zero();
@@ -426,18 +427,30 @@ Program WalkProgram(std::uint32_t slotIndex) {
 }
 
 Program BuildProgram(const Slot& slot, std::uint32_t slotIndex) {
+  Program program;
+  BuildProgram(slot, slotIndex, program);
+  return program;
+}
+
+void BuildProgram(const Slot& slot, std::uint32_t slotIndex, Program& program) {
   BuildStorage& storage = Storage();
   ExpressionTree tree(storage.nodes, storage.discarded);
-  if (!tree.Read(slot)) return FailingProgram();
+  if (!tree.Read(slot)) {
+    program = FailingProgram();
+    return;
+  }
   Emitter emitter(tree, storage.steps);
   for (const std::int32_t dropped : tree.discarded()) {
     emitter.Value(dropped);
     emitter.Check();
   }
   emitter.Value(tree.root());
-  if (emitter.overflowed()) return WalkProgram(slotIndex);
+  if (emitter.overflowed()) {
+    program = WalkProgram(slotIndex);
+    return;
+  }
   MergeStores(emitter.steps(), storage.merged);
-  return Assemble(storage.merged, slotIndex);
+  Assemble(storage.merged, slotIndex, program);
 }
 
 }  // namespace F_mdl

@@ -122,7 +122,7 @@ void RebuildProgram(std::int32_t slot) {
   const Slot* s = FindSlot(slot);
   if (s != nullptr) {
     const auto index = static_cast<std::uint32_t>(slot);
-    gPrograms[index] = BuildProgram(*s, index);
+    BuildProgram(*s, index, gPrograms[index]);
     gEntries[index] = Entry{gPrograms[index].code.front().run, gPrograms[index].code.data()};
   }
   // Only a new table moves the other programs; otherwise their entries stand.

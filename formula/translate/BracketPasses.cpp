@@ -22,6 +22,23 @@ bool IsSign(char c) { return c == '+' || c == '-'; }
 
 std::int32_t End() { return Translator().FBufEnd; }
 
+// The working text for reads at positions 0..End(), which always lie inside
+// FBuf (FBufEnd is a byte); scans that may run past the end use BufAt.
+const char* Text() { return Translator().FBuf.data(); }
+
+// The first position from i to the end whose character passes is, or past
+// the end when there is none.
+template <bool (*is)(char)>
+std::int32_t NextAt(std::int32_t i) {
+  const char* text = Text();
+  const std::int32_t end = End();
+  while (i <= end && !is(text[i])) ++i;
+  return i;
+}
+
+bool IsPower(char c) { return c == '^'; }
+bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
+
 // A name letter must be followed by its argument in brackets, by more letters
 // of the name, or by "^". "x" ends a name only as part of "exp".
 bool NameLetterFollowedWell(std::int32_t i) {
@@ -37,9 +54,10 @@ template <bool (*stopsOperand)(char)>
 std::int32_t WrapOperation(std::int32_t i) {
   const std::int32_t next = i + 1;
   std::int32_t n = 0;
+  const char* text = Text();
   std::int32_t j = i - 1;
   for (; j >= 0; --j) {
-    const char c = BufAt(j);
+    const char c = text[j];
     if (c == '(') {
       if (n == 0) return next;  // the operand starts a level: already bracketed
       --n;
@@ -54,8 +72,8 @@ std::int32_t WrapOperation(std::int32_t i) {
 
   // The operator now stands at i + 1; the right operand begins at i + 2.
   std::int32_t k = i + 2;
-  for (; k <= End(); ++k) {
-    const char c = BufAt(k);
+  for (const std::int32_t end = End(); k <= end; ++k) {
+    const char c = text[k];
     if (c == ')') {
       if (n == 0) break;
       --n;
@@ -97,8 +115,9 @@ std::int32_t WrapFunc(std::int32_t i) {
     // The closing bracket goes right after the argument. When the count runs
     // past the end there is no argument, and the tokeniser rejects the text.
     std::int32_t depth = 0;
-    for (std::int32_t k = i; k <= End(); ++k) {
-      const char c = BufAt(k);
+    const char* text = Text();
+    for (std::int32_t k = i, end = End(); k <= end; ++k) {
+      const char c = text[k];
       if (c == '(') ++depth;
       if (c == ')') --depth;
       if (depth == 0) {
@@ -115,32 +134,23 @@ std::int32_t WrapPow(std::int32_t i) { return WrapOperation<IsAnyOperator>(i); }
 std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
 
 bool BracketFuncPow() {
-  for (std::int32_t i = 0; i <= End(); ++i) {
-    if (IsNameLetter(BufAt(i)) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
+  const char* text = Text();
+  for (std::int32_t i = 0, end = End(); i <= end; ++i) {
+    if (IsNameLetter(text[i]) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
   }
 
   // The end moves with every insertion, so it is read afresh at every step.
-  std::int32_t i = 0;
-  while (i <= End()) {
-    if (IsNameLetter(BufAt(i))) {
-      i = WrapFunc(i);
-      if (i == kWrapFailed) return true;
-    } else {
-      ++i;
-    }
+  for (std::int32_t i = NextAt<IsNameLetter>(0); i <= End(); i = NextAt<IsNameLetter>(i)) {
+    i = WrapFunc(i);
+    if (i == kWrapFailed) return true;
   }
 
   // Nothing is ever inserted at position 0, so it still holds the first character typed.
   if (BufAt(0) == '^') return Fail(kMsgPowerFirst);
 
-  i = 1;
-  while (i <= End()) {
-    if (BufAt(i) == '^') {
-      i = WrapPow(i);
-      if (i == kWrapFailed) return true;
-    } else {
-      ++i;
-    }
+  for (std::int32_t i = NextAt<IsPower>(1); i <= End(); i = NextAt<IsPower>(i)) {
+    i = WrapPow(i);
+    if (i == kWrapFailed) return true;
   }
   return false;
 }
@@ -149,15 +159,10 @@ bool BracketMulDiv() {
   const char first = BufAt(0);
   if (first == '*' || first == '/') return Fail(kMsgMulDivFirst);
 
-  std::int32_t i = 1;
-  while (i <= End()) {
-    const char c = BufAt(i);
-    if (c == '*' || c == '/') {
-      i = WrapMulDiv(i);
-      if (i == kWrapFailed) return true;
-    } else {
-      ++i;
-    }
+  for (std::int32_t i = NextAt<IsProductOrQuotient>(1); i <= End();
+       i = NextAt<IsProductOrQuotient>(i)) {
+    i = WrapMulDiv(i);
+    if (i == kWrapFailed) return true;
   }
   return false;
 }

@@ -45,7 +45,9 @@ void MatchBracket(std::int32_t i) {
 // opening becomes 35 whether or not a partner follows.
 void ResolveBrackets() {
   auto& code = CurrentSlot().FCode;
-  std::array<std::uint8_t, kCodeSize> open{};  // pending codes of the unclosed openings
+  // The pending codes of the unclosed openings; only entries below depth,
+  // each written first, are read.
+  std::array<std::uint8_t, kCodeSize> open;
   std::size_t depth = 0;
   const auto last = static_cast<std::size_t>(LastCode());
   for (std::size_t i = 0; i <= last; ++i) {
