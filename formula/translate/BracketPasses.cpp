@@ -47,6 +47,20 @@ bool NameLetterFollowedWell(std::int32_t i) {
   return IsLetter(next) || next == '^' || next == '(';
 }
 
+// InsertChar, inline for the Wrap steps.
+inline bool Insert(std::int32_t p, char c) {
+  TranslatorState& state = Translator();
+  const std::int32_t end = state.FBufEnd;
+  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
+    return Fail(kMsgTooComplex);
+  }
+  char* at = state.FBuf.data() + p;
+  std::memmove(at + 1, at, static_cast<std::size_t>(end + 1 - p));
+  *at = c;
+  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
+  return false;
+}
+
 // The common step of powers and of products/quotients: find the operand to the
 // left of the operator at i, bracket it together with the operand to its right.
 // stopsOperand tells which operators end an operand.
@@ -68,7 +82,7 @@ std::int32_t WrapOperation(std::int32_t i) {
     }
   }
   if (j < 0) return next;  // the operand starts the text
-  if (InsertChar(j + 1, '(')) return kWrapFailed;
+  if (Insert(j + 1, '(')) return kWrapFailed;
 
   // The operator now stands at i + 1; the right operand begins at i + 2.
   std::int32_t k = i + 2;
@@ -83,29 +97,18 @@ std::int32_t WrapOperation(std::int32_t i) {
       break;
     }
   }
-  if (InsertChar(k, ')')) return kWrapFailed;
+  if (Insert(k, ')')) return kWrapFailed;
   return i + 3;  // past the operator and the right operand's first character
 }
 
 }  // namespace
 
-bool InsertChar(std::int32_t p, char c) {
-  TranslatorState& state = Translator();
-  const std::int32_t end = state.FBufEnd;
-  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
-    return Fail(kMsgTooComplex);
-  }
-  char* at = state.FBuf.data() + p;
-  std::memmove(at + 1, at, static_cast<std::size_t>(end + 1 - p));
-  *at = c;
-  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
-  return false;
-}
+bool InsertChar(std::int32_t p, char c) { return Insert(p, c); }
 
 std::int32_t WrapFunc(std::int32_t i) {
   bool opened = false;
   if (i > 0 && BufAt(i - 1) != '(') {
-    if (InsertChar(i, '(')) return kWrapFailed;
+    if (Insert(i, '(')) return kWrapFailed;
     opened = true;
   }
   // Step over the name (and the inserted bracket) onto its argument's "(".
@@ -121,7 +124,7 @@ std::int32_t WrapFunc(std::int32_t i) {
       if (c == '(') ++depth;
       if (c == ')') --depth;
       if (depth == 0) {
-        if (InsertChar(k + 1, ')')) return kWrapFailed;
+        if (Insert(k + 1, ')')) return kWrapFailed;
         break;
       }
     }

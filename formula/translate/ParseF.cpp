@@ -81,7 +81,7 @@ constexpr std::array<const Keyword*, 128> kSingleCharKeyword = [] {
 }();
 
 // The keyword that stands at pos, or nullptr.
-const Keyword* KeywordAt(std::int32_t pos) {
+[[gnu::always_inline]] inline const Keyword* KeywordAt(std::int32_t pos) {
   const auto first = static_cast<unsigned char>(BufAt(pos));
   if (first >= 128) return nullptr;
   if (const Keyword* single = kSingleCharKeyword[first]) return single;
@@ -265,6 +265,13 @@ bool EmitCode(std::uint8_t pending) {
 
 namespace {
 
+// Every grammar fault leaves this message; only an unidentifiable word or a
+// full table leaves its own.
+bool GrammarFault() {
+  Fail(kMsgGrammar);
+  return false;
+}
+
 // The grammar of the table in ParseF's comment; false at a fault (the
 // message is already in the slot). codes ends as the count of codes written.
 bool ReadFormula(Cursor& cursor, Slot& slot, std::size_t& codes) {
@@ -291,7 +298,7 @@ bool ReadFormula(Cursor& cursor, Slot& slot, std::size_t& codes) {
           pending = cursor.tokCode;
           expect = Expect::AfterSign;
         } else {
-          return false;
+          return GrammarFault();
         }
         break;
       case Expect::Operator:
@@ -302,7 +309,7 @@ bool ReadFormula(Cursor& cursor, Slot& slot, std::size_t& codes) {
           pending = cursor.tokCode;
           expect = Expect::AfterSign;
         } else {
-          return false;
+          return GrammarFault();
         }
         break;
       case Expect::AfterSign:
@@ -310,7 +317,7 @@ bool ReadFormula(Cursor& cursor, Slot& slot, std::size_t& codes) {
           if (!WriteCode(slot, codes, cursor, pending)) return false;
           expect = isOperand ? Expect::Operator : Expect::Operand;
         } else {
-          return false;
+          return GrammarFault();
         }
         break;
     }
@@ -323,16 +330,13 @@ bool ParseF() {
   TranslatorState& state = Translator();
   Slot& slot = CurrentSlot();
   state.FConstIdx = 0;
-  // Every grammar fault leaves this message; only an unidentifiable word or a
-  // full table replaces it.
-  slot.FErrText.assign(kMsgGrammar);
-
   Cursor cursor{-1, state.TokClass, state.TokCode};
   std::size_t codes = 0;
   const bool read = ReadFormula(cursor, slot, codes);
   Keep(state, cursor);
   slot.FCodeLen = static_cast<std::uint8_t>(codes);
-  if (!read || codes == 0) return true;
+  if (!read) return true;
+  if (codes == 0) return Fail(kMsgGrammar);  // nothing to compute is a grammar fault too
   --slot.FCodeLen;  // from the count of codes to the position of the last one
   return false;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "formula/translate/TranslatorMessages.h"
@@ -23,10 +24,12 @@ constexpr bool IsInAlphabet(char32_t c) {
 }
 
 // Every ASCII character as the working text holds it: a comma as a point, a
-// capital as its small letter, any other character of the alphabet as it
-// is; 0 for a character outside the alphabet.
+// capital as its small letter, any other character of the alphabet and the
+// space (which is then dropped) as it is; 0 for a character outside the
+// alphabet.
 constexpr std::array<char, 128> kNormalForm = [] {
   std::array<char, 128> table{};
+  table[' '] = ' ';
   for (char32_t c = 0; c < table.size(); ++c) {
     if (!IsInAlphabet(c)) continue;
     char32_t normal = c;
@@ -44,20 +47,36 @@ std::string QuotedChar(const DecodedChar& c) {
   return EncodeUtf8(c.codePoint);
 }
 
-// A text of ASCII alone seen as decoded characters, one per byte, without
-// decoding it.
+// The characters of a text of ASCII alone, one per byte, without decoding.
 struct AsciiChars {
   std::string_view bytes;
   std::size_t size() const { return bytes.size(); }
-  bool empty() const { return bytes.empty(); }
-  DecodedChar operator[](std::size_t i) const {
-    return {static_cast<unsigned char>(bytes[i]), true};
-  }
+  char NormalForm(std::size_t i) const { return kNormalForm[static_cast<unsigned char>(bytes[i])]; }
+  DecodedChar At(std::size_t i) const { return {static_cast<unsigned char>(bytes[i]), true}; }
 };
 
+// The characters of any text, decoded.
+struct DecodedChars {
+  std::span<const DecodedChar> chars;
+  std::size_t size() const { return chars.size(); }
+  char NormalForm(std::size_t i) const {
+    const DecodedChar c = chars[i];
+    return c.valid && c.codePoint < kNormalForm.size() ? kNormalForm[c.codePoint] : 0;
+  }
+  DecodedChar At(std::size_t i) const { return chars[i]; }
+};
+
+// Eight bytes at a time: a byte outside ASCII has its top bit set.
 bool IsAscii(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, sizeof(word));
+    if ((word & kTopBits) != 0) return false;
+  }
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
   }
   return true;
 }
@@ -65,17 +84,16 @@ bool IsAscii(std::string_view bytes) {
 // Steps 1 to 6 on the text's first characters, at most one more than allowed.
 template <class Chars>
 bool Normalise(const Chars& chars) {
-  if (chars.empty() || chars.size() > kMaxTextLength) return Fail(kMsgNoFormula);
+  if (chars.size() == 0 || chars.size() > kMaxTextLength) return Fail(kMsgNoFormula);
 
   TranslatorState& state = Translator();
   state.FBuf.fill(0);
   std::size_t j = 0;
   std::int32_t depth = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
-    const DecodedChar c = chars[i];
-    if (c.codePoint == U' ') continue;
-    const char code = c.valid && c.codePoint < kNormalForm.size() ? kNormalForm[c.codePoint] : 0;
-    if (code == 0) return Fail(InvalidCharMessage(QuotedChar(c)));
+    const char code = chars.NormalForm(i);
+    if (code == ' ') continue;
+    if (code == 0) return Fail(InvalidCharMessage(QuotedChar(chars.At(i))));
     if (code == '(') ++depth;
     if (code == ')' && --depth < 0) return Fail(kMsgMoreClosing);
     // At most 150 characters reach this point, far inside FBuf.
@@ -96,7 +114,7 @@ bool PrepareText(std::string_view text) {
   const std::string_view head = text.substr(0, kMaxTextLength + 1);
   if (IsAscii(head)) return Normalise(AsciiChars{head});
   std::array<DecodedChar, kMaxTextLength + 1> decoded;
-  return Normalise(std::span<const DecodedChar>(decoded.data(), DecodeUtf8(text, decoded)));
+  return Normalise(DecodedChars{{decoded.data(), DecodeUtf8(text, decoded)}});
 }
 
 }  // namespace F_mdl

@@ -11,10 +11,10 @@
 namespace F_mdl {
 namespace {
 
-std::int32_t LastCode() {
+std::int32_t LastCode(const Slot& slot) {
   // FCodeLen can never name a position past the table, but the loops below
   // must not trust that.
-  const std::int32_t last = CurrentSlot().FCodeLen;
+  const std::int32_t last = slot.FCodeLen;
   const auto maxPos = static_cast<std::int32_t>(kCodeSize) - 1;
   return last < maxPos ? last : maxPos;
 }
@@ -22,11 +22,12 @@ std::int32_t LastCode() {
 }  // namespace
 
 void MatchBracket(std::int32_t i) {
-  auto& code = CurrentSlot().FCode;
+  Slot& slot = CurrentSlot();
+  auto& code = slot.FCode;
   const std::uint8_t opening = code[static_cast<std::size_t>(i)];
   code[static_cast<std::size_t>(i)] = kOpenCode;
   std::int32_t depth = 0;
-  for (std::int32_t k = i + 1; k <= LastCode(); ++k) {
+  for (std::int32_t k = i + 1; k <= LastCode(slot); ++k) {
     const std::uint8_t c = code[static_cast<std::size_t>(k)];
     if (IsPendingOpen(c)) {
       ++depth;
@@ -44,12 +45,13 @@ void MatchBracket(std::int32_t i) {
 // the latest of them, which is the partner MatchBracket's count finds, and an
 // opening becomes 35 whether or not a partner follows.
 void ResolveBrackets() {
-  auto& code = CurrentSlot().FCode;
+  Slot& slot = CurrentSlot();
+  auto& code = slot.FCode;
   // The pending codes of the unclosed openings; only entries below depth,
   // each written first, are read.
   std::array<std::uint8_t, kCodeSize> open;
   std::size_t depth = 0;
-  const auto last = static_cast<std::size_t>(LastCode());
+  const auto last = static_cast<std::size_t>(LastCode(slot));
   for (std::size_t i = 0; i <= last; ++i) {
     const std::uint8_t c = code[i];
     if (IsPendingOpen(c)) {
