@@ -36,7 +36,16 @@ std::int32_t NextAt(std::int32_t i) {
   return i;
 }
 
-bool IsPower(char c) { return c == '^'; }
+// The first "^" from i to the end, or past the end; memchr, since powers are
+// few and far between.
+std::int32_t NextPowerAt(std::int32_t i) {
+  const char* text = Text();
+  const std::int32_t end = End();
+  if (i > end) return i;
+  const void* found = std::memchr(text + i, '^', static_cast<std::size_t>(end + 1 - i));
+  return found == nullptr ? end + 1
+                          : static_cast<std::int32_t>(static_cast<const char*>(found) - text);
+}
 bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
 
 // A name letter must be followed by its argument in brackets, by more letters
@@ -151,7 +160,7 @@ bool BracketFuncPow() {
   // Nothing is ever inserted at position 0, so it still holds the first character typed.
   if (BufAt(0) == '^') return Fail(kMsgPowerFirst);
 
-  for (std::int32_t i = NextAt<IsPower>(1); i <= End(); i = NextAt<IsPower>(i)) {
+  for (std::int32_t i = NextPowerAt(1); i <= End(); i = NextPowerAt(i)) {
     i = WrapPow(i);
     if (i == kWrapFailed) return true;
   }
