@@ -61,7 +61,8 @@ struct DecodedChars {
   std::size_t size() const { return chars.size(); }
   char NormalForm(std::size_t i) const {
     const DecodedChar c = chars[i];
-    return c.valid && c.codePoint < kNormalForm.size() ? kNormalForm[c.codePoint] : 0;
+    if (!c.valid || c.codePoint >= kNormalForm.size()) return 0;
+    return kNormalForm[c.codePoint];
   }
   DecodedChar At(std::size_t i) const { return chars[i]; }
 };

@@ -3,7 +3,8 @@
 // reference part ways (empty when they agree).
 #include "formula/tests/reference/TranslateAgainstReference.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "formula/F_mdl.h"
 #include "formula/compiled/ProgramBuilder.h"
@@ -30,7 +31,8 @@ std::string FirstDifferentCode(const Slot& mine, const Slot& theirs) {
 std::string FirstDifferentConstant(const Slot& mine, const Slot& theirs) {
   for (std::size_t k = 0; k < kConstSize; ++k) {
     // Bits, not values: -0 and 0 are different constants.
-    if (std::memcmp(&mine.FConst[k], &theirs.FConst[k], sizeof(double)) != 0) {
+    if (std::bit_cast<std::uint64_t>(mine.FConst[k]) !=
+        std::bit_cast<std::uint64_t>(theirs.FConst[k])) {
       return "constant " + std::to_string(k) + ": " + std::to_string(mine.FConst[k]) + " against " +
              std::to_string(theirs.FConst[k]);
     }
