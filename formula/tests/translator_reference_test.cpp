@@ -111,7 +111,11 @@ class FormulaMaker {
         constexpr std::array<std::string_view, 8> kNumbers{
             "0.5", "2,25", ".75", "7.", "1.2.3", "0000000000000000012", "3.14159265358979323846",
             "."};
-        text += kNumbers[static_cast<std::size_t>(Pick(kNumbers.size()))];
+        if (Pick(2) == 0) {
+          text += kNumbers[static_cast<std::size_t>(Pick(kNumbers.size()))];
+        } else {
+          Digits(text);
+        }
         break;
       }
       case 3:
@@ -128,6 +132,17 @@ class FormulaMaker {
         text += ")";
         break;
       }
+    }
+  }
+
+  // 1 to 24 random digits with a point somewhere or nowhere: around 15
+  // digits a number stops being exact as a whole number of digits.
+  void Digits(std::string& text) {
+    const int count = 1 + Pick(24);
+    const int point = Pick(count + 2);
+    for (int k = 0; k < count; ++k) {
+      if (k == point) text += '.';
+      text += static_cast<char>('0' + Pick(10));
     }
   }
 
