@@ -83,22 +83,27 @@ bool IsAscii(std::string_view bytes) {
 }
 
 // Steps 1 to 6 on the text's first characters, at most one more than allowed.
+// chars comes by value and its size is read once: a store into FBuf could
+// alias anything reached through a reference, and would force a reload of
+// both at every character.
 template <class Chars>
-bool Normalise(const Chars& chars) {
-  if (chars.size() == 0 || chars.size() > kMaxTextLength) return Fail(kMsgNoFormula);
+bool Normalise(const Chars chars) {
+  const std::size_t count = chars.size();
+  if (count == 0 || count > kMaxTextLength) return Fail(kMsgNoFormula);
 
   TranslatorState& state = Translator();
   state.FBuf.fill(0);
   std::size_t j = 0;
   std::int32_t depth = 0;
-  for (std::size_t i = 0; i < chars.size(); ++i) {
+  char* const buf = state.FBuf.data();
+  for (std::size_t i = 0; i < count; ++i) {
     const char code = chars.NormalForm(i);
     if (code == ' ') continue;
     if (code == 0) return Fail(InvalidCharMessage(QuotedChar(chars.At(i))));
     if (code == '(') ++depth;
     if (code == ')' && --depth < 0) return Fail(kMsgMoreClosing);
     // At most 150 characters reach this point, far inside FBuf.
-    state.FBuf[j] = code;
+    buf[j] = code;
     ++j;
   }
   if (j == 0) return Fail(kMsgNoFormula);
