@@ -242,14 +242,14 @@ class Emitter {
   }
 
   Step& Emit(StepKind kind, std::uint8_t code, Src left, Src right, double k) {
-    Step step;
+    // Made in place in the kept storage, without a copy.
+    Step& step = steps_.emplace_back();
     step.kind = kind;
     step.code = code;
     step.left = left;
     step.right = right;
     step.k = k;
-    steps_.push_back(step);
-    return steps_.back();
+    return step;
   }
 
   // Folds post into the step that has just produced the accumulator.

@@ -45,31 +45,6 @@ constexpr bool NoKeywordIsAPrefixOfAnother() {
 }
 static_assert(NoKeywordIsAPrefixOfAnother(), "the tokeniser's groups rely on it");
 
-// The keywords by their first character, each group in table order, so that
-// the tokeniser tries only those that can match. No keyword is a prefix of
-// another, so at most one of a group matches, and it is the one the whole
-// table would find first.
-struct FirstCharIndex {
-  std::array<std::uint8_t, kKeywords.size()> order{};  // keyword numbers, grouped
-  std::array<std::uint8_t, 129> start{};               // group of c: start[c]..start[c + 1]
-};
-
-constexpr FirstCharIndex kByFirstChar = [] {
-  FirstCharIndex index;
-  std::size_t next = 0;
-  for (std::size_t c = 0; c < 128; ++c) {
-    index.start[c] = static_cast<std::uint8_t>(next);
-    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
-      if (static_cast<unsigned char>(kKeywords[k].word[0]) == c) {
-        index.order[next++] = static_cast<std::uint8_t>(k);
-      }
-    }
-  }
-  index.start[128] = static_cast<std::uint8_t>(next);
-  return index;
-}();
-static_assert(kByFirstChar.start[128] == kKeywords.size(), "every keyword begins with ASCII");
-
 // The keyword of each character that is a keyword by itself (the
 // operators and brackets), or nullptr.
 constexpr std::array<const Keyword*, 128> kSingleCharKeyword = [] {
@@ -80,14 +55,68 @@ constexpr std::array<const Keyword*, 128> kSingleCharKeyword = [] {
   return table;
 }();
 
+constexpr bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+constexpr std::size_t kLetterCount = 26;
+
+// A pair of small letters as one number.
+constexpr std::size_t PairOf(char first, char second) {
+  return static_cast<std::size_t>(first - 'a') * kLetterCount +
+         static_cast<std::size_t>(second - 'a');
+}
+
+// Every longer keyword (the function names) is made of small letters.
+constexpr bool LongKeywordsAreLetters() {
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.word.size() == 1) continue;
+    for (const char c : keyword.word) {
+      if (!IsSmallLetter(c)) return false;
+    }
+  }
+  return true;
+}
+static_assert(LongKeywordsAreLetters(), "the tokeniser groups longer keywords by two letters");
+
+// The longer keywords by their first two letters, each group in table order,
+// so that the tokeniser tries only those that can match. No keyword is a
+// prefix of another, so at most one of a group matches, and it is the one
+// the whole table would find first.
+struct FirstTwoLetters {
+  std::array<std::uint8_t, kKeywords.size()> order{};  // keyword numbers, grouped
+  // The group of pair p: order[start[p]] up to order[start[p + 1]].
+  std::array<std::uint8_t, kLetterCount * kLetterCount + 1> start{};
+};
+
+constexpr FirstTwoLetters kByFirstTwoLetters = [] {
+  FirstTwoLetters index;
+  std::size_t next = 0;
+  for (std::size_t pair = 0; pair < kLetterCount * kLetterCount; ++pair) {
+    index.start[pair] = static_cast<std::uint8_t>(next);
+    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
+      const std::string_view word = kKeywords[k].word;
+      if (word.size() > 1 && PairOf(word[0], word[1]) == pair) {
+        index.order[next++] = static_cast<std::uint8_t>(k);
+      }
+    }
+  }
+  index.start[kLetterCount * kLetterCount] = static_cast<std::uint8_t>(next);
+  return index;
+}();
+
 // The keyword that stands at pos, or nullptr.
 [[gnu::always_inline]] inline const Keyword* KeywordAt(std::int32_t pos) {
-  const auto first = static_cast<unsigned char>(BufAt(pos));
-  if (first >= 128) return nullptr;
-  if (const Keyword* single = kSingleCharKeyword[first]) return single;
-  for (std::size_t g = kByFirstChar.start[first]; g < kByFirstChar.start[first + 1u]; ++g) {
-    const Keyword& keyword = kKeywords[kByFirstChar.order[g]];
-    std::size_t k = 1;
+  const char first = BufAt(pos);
+  const auto code = static_cast<unsigned char>(first);
+  if (code < kSingleCharKeyword.size()) {
+    if (const Keyword* single = kSingleCharKeyword[code]) return single;
+  }
+  const char second = BufAt(pos + 1);
+  if (!IsSmallLetter(first) || !IsSmallLetter(second)) return nullptr;
+  const std::size_t pair = PairOf(first, second);
+  for (std::size_t g = kByFirstTwoLetters.start[pair]; g < kByFirstTwoLetters.start[pair + 1];
+       ++g) {
+    const Keyword& keyword = kKeywords[kByFirstTwoLetters.order[g]];
+    std::size_t k = 2;
     while (k < keyword.word.size() &&
            BufAt(pos + static_cast<std::int32_t>(k)) == keyword.word[k]) {
       ++k;
