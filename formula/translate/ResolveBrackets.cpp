@@ -1,5 +1,6 @@
-// Input: codes 0..FCodeLen with openings 201..234 and closings 200.
-// Output: openings 35, closings 70..103.
+// Input: codes 0..FCodeLen with pending openings (PendingOpenCode of the
+// operation they carry) and bare closings (kPendingClose).
+// Output: openings kOpenCode, closings CloseCode of the carried operation.
 #include "formula/translate/ResolveBrackets.h"
 
 #include <array>
@@ -43,7 +44,7 @@ void MatchBracket(std::int32_t i) {
 
 // One pass with a stack of the openings not yet closed: a closing belongs to
 // the latest of them, which is the partner MatchBracket's count finds, and an
-// opening becomes 35 whether or not a partner follows.
+// opening becomes kOpenCode whether or not a partner follows.
 void ResolveBrackets() {
   Slot& slot = CurrentSlot();
   auto& code = slot.FCode;
