@@ -46,6 +46,7 @@ std::int32_t NextPowerAt(std::int32_t i) {
   return found == nullptr ? end + 1
                           : static_cast<std::int32_t>(static_cast<const char*>(found) - text);
 }
+
 bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
 
 // A name letter must be followed by its argument in brackets, by more letters

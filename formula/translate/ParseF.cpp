@@ -302,8 +302,9 @@ bool GrammarFault() {
   return false;
 }
 
-// The grammar of the table in ParseF's comment; false at a fault (the
-// message is already in the slot). codes ends as the count of codes written.
+// The grammar: which tokens each state admits, what they write and which
+// state follows. False at a fault (the message is already in the slot);
+// codes ends as the count of codes written.
 bool ReadFormula(Cursor& cursor, Slot& slot, std::size_t& codes) {
   Expect expect = Expect::Operand;
   std::uint8_t pending = kPendingNone;
