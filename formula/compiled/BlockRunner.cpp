@@ -25,14 +25,21 @@ using namespace block;
 
 bool HasWideVectors() {
 #if PLOTIKS_WIDE_KERNELS
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  static const bool has = [] {
+    __builtin_cpu_init();  // in case this runs before the library's own constructors
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   return has;
 #else
   return false;
 #endif
 }
 
-KernelCopy gCopy = HasWideVectors() ? KernelCopy::kWide : KernelCopy::kPlain;
+// The copy in use: the widest the processor has, unless UseKernelCopy chose.
+KernelCopy& CopyInUse() {
+  static KernelCopy copy = HasWideVectors() ? KernelCopy::kWide : KernelCopy::kPlain;
+  return copy;
+}
 
 BlockPlan gPlan;
 
@@ -42,24 +49,25 @@ bool CanRun(KernelCopy copy) { return copy == KernelCopy::kPlain || HasWideVecto
 
 bool UseKernelCopy(KernelCopy copy) {
   if (!CanRun(copy)) return false;
-  gCopy = copy;
+  CopyInUse() = copy;
   return true;
 }
 
-KernelCopy KernelCopyInUse() { return gCopy; }
+KernelCopy KernelCopyInUse() { return CopyInUse(); }
 
 void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
                std::span<double> ys, std::span<bool> ok) {
   constexpr std::size_t kN = kBlockSize;
   const std::size_t n = std::min({xs.size(), ys.size(), ok.size()});
   if (n == 0) return;
-  if (!gPlan.Prepare(steps, gCopy)) {
+  const KernelCopy copy = CopyInUse();
+  if (!gPlan.Prepare(steps, copy)) {
     for (std::size_t i = 0; i < n; ++i) ok[i] = CalcF(slot, xs[i], ys[i]);
     return;
   }
   const std::span<const PlannedKernel> plan = gPlan.kernels();
   const bool checks = gPlan.checks();
-  const Delivery deliver = DeliveryFor(checks, gCopy);
+  const Delivery deliver = DeliveryFor(checks, copy);
   for (std::size_t start = 0; start < n; start += kN) {
     const std::size_t count = std::min(kN, n - start);
     if (count == kN) {
