@@ -173,13 +173,16 @@ struct SquareLane {
   }
 };
 
-// The squares of acc := P(b^2) again where a base b, kept in tmp, was not
-// safe: Square element by element. Rare, so one plain function per P.
-template <Post P>
+// The squares of acc := P(B^2) taken again where a base was not safe,
+// with Square element by element: rare, so a plain function of its own. A
+// base read from the accumulator, which the pass overwrote, was kept aside
+// in tmp; any other is computed again.
+template <class B, Post P>
 [[gnu::noinline]] void SquareUnsafeBases(const Step& s) {
+  constexpr bool kKept = std::is_same_v<B, Read<Src::kAcc>>;
   const Operands o = OperandsOf(s);
   for (std::size_t i = 0; i < kBlockSize; ++i) {
-    const double b = gBlock.tmp[i];
+    const double b = kKept ? gBlock.tmp[i] : B::At(o, i);
     if (SquareUnsafe(b) != 0) {
       gBlock.acc[i] =
           arithmetic::ApplyPost<P, arithmetic::Form::kBranchFree>(ElementOf{o, i}, Square(b));
@@ -187,22 +190,23 @@ template <Post P>
   }
 }
 
-// acc := P(B^2) for a base expression B in one pass of products, its bases
-// kept in tmp; where a base was not safe, the square is taken again.
+// acc := P(B^2) for a base expression B in one pass of products, then the
+// rare unsafe bases again.
 template <class B, Post P>
 struct SquareEval {
   [[gnu::always_inline]] static void Run(const Step& s) {
+    constexpr bool kKeepBase = std::is_same_v<B, Read<Src::kAcc>>;
     const Operands o = OperandsOf(s);
     double* out = gBlock.acc.data();
     double* base = gBlock.tmp.data();
     std::uint64_t unsafe = 0;
     for (std::size_t i = 0; i < kBlockSize; ++i) {
       const double b = B::At(o, i);
-      base[i] = b;
+      if constexpr (kKeepBase) base[i] = b;
       unsafe |= SquareUnsafe(b);
       out[i] = arithmetic::ApplyPost<P, arithmetic::Form::kBranchFree>(ElementOf{o, i}, b * b);
     }
-    if (unsafe != 0) SquareUnsafeBases<P>(s);
+    if (unsafe != 0) SquareUnsafeBases<B, P>(s);
   }
 };
 

@@ -160,6 +160,24 @@ TEST(BlockSlotTest, SlotOutsideTheTableFailsEverywhereAndLeavesYs) {
   }
 }
 
+// A square whose base lies beyond 2^511 is taken by the library's pow
+// rather than as a product, whether its square is still finite (1e154,
+// 1.34e154) or not (1.35e154); blocks that mix such bases with ordinary ones
+// redo only those elements, for every kind of square and its post-step.
+TEST(BlockSquareTest, LargeBasesAmongOrdinaryOnesGiveWhatCalcFGives) {
+  std::vector<double> xs = Sweep(300);
+  const double large[] = {1e154, -1e154, 1.34e154, -1.34e154, 1.35e154, 2.5e200};
+  for (std::size_t i = 0; i < xs.size(); i += 13) xs[i] = large[(i / 13) % std::size(large)];
+  for (const char* formula : {"x^2", "(x-1)^2", "x^2*3", "1/(x+1)^2", "2-(3*x)^2", "(x/2)^2+1",
+                              "(x*x)^2", "1/(1/x)^2", "sin(x)^2+x^2", "x+abs(x)^2/x"}) {
+    SCOPED_TRACE(formula);
+    InitF(0);
+    SetF(0, formula);
+    ASSERT_FALSE(GetFErr(0)) << GetFErrText(0);
+    ExpectBlockMatches(0, xs);
+  }
+}
+
 // A value the code computes and then discards must be finite: 0 / x at
 // x = 0 fails, though sin(1) replaces it; only those elements fail.
 TEST(BlockCheckTest, DiscardedValueFailsOnlyWhereItHasNoValue) {
