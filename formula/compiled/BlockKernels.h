@@ -39,22 +39,6 @@
 
 namespace F_mdl::block {
 
-using Lane = std::array<double, kBlockSize>;
-
-// Working storage of the runner, one instance for the module like the
-// walk's: the running values, a second lane for a step's inner value, the
-// values put aside (one lane per spill position), the elements failed on
-// the way, and the abscissas of the last, partial block.
-struct BlockStorage {
-  alignas(64) Lane acc{};
-  alignas(64) Lane tmp{};
-  alignas(64) Lane xPad{};
-  alignas(64) std::array<std::uint8_t, kBlockSize> failed{};
-  alignas(64) std::array<Lane, kLevelCount> spill{};
-  const double* x = nullptr;  // the block's abscissas
-};
-extern BlockStorage gBlock;
-
 // What a step reads, for one block.
 struct Operands {
   const double* x;

@@ -15,10 +15,6 @@
 
 namespace F_mdl {
 
-namespace block {
-BlockStorage gBlock;
-}  // namespace block
-
 namespace {
 
 using namespace block;
