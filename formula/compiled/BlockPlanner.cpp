@@ -48,12 +48,12 @@ bool ReadsAccumulator(const Step& s) {
   }
 }
 
-// The kernels of one step after another, appended to a plan's room.
+// The kernels of one step after another, appended to a plan.
 class Planner {
  public:
-  Planner(std::span<PlannedKernel> room, KernelCopy copy) : room_(room), copy_(copy) {}
+  Planner(std::vector<PlannedKernel>& plan, KernelCopy copy) : plan_(plan), copy_(copy) {}
 
-  // False when the step has no kernels or the plan runs out of room.
+  // False when the step has no kernels.
   bool Add(const Step& s) {
     const bool usesSpill = s.left == Src::kSpill || s.right == Src::kSpill;
     const bool storesFirst = s.storeFirst || s.kind == StepKind::kStore;
@@ -64,12 +64,9 @@ class Planner {
     return folded == s.post || Push(PostKernel(s.post, copy_), s);
   }
 
-  std::size_t size() const { return used_; }
-
- private:
   bool Push(Kernel run, const Step& s) {
-    if (run == nullptr || used_ == room_.size()) return false;
-    room_[used_++] = {run, &s};
+    if (run == nullptr) return false;
+    plan_.push_back({run, &s});
     return true;
   }
 
@@ -120,9 +117,8 @@ class Planner {
     return Push(PlannedPowerKernel(s), s);
   }
 
-  std::span<PlannedKernel> room_;
+  std::vector<PlannedKernel>& plan_;
   KernelCopy copy_;
-  std::size_t used_ = 0;
 };
 
 }  // namespace
@@ -134,18 +130,18 @@ bool BlockPlan::Prepare(const std::vector<Step>& steps, KernelCopy copy) {
     steps_ = steps;
     copy_ = copy;
     planned_ = true;
-    if (!Plan(copy)) used_ = 0;
+    if (!Plan(copy)) kernels_.clear();
   }
-  return used_ != 0;
+  return !kernels_.empty();
 }
 
 bool BlockPlan::Plan(KernelCopy copy) {
-  Planner planner{std::span(room_), copy};
+  kernels_.clear();
+  Planner planner{kernels_, copy};
   for (const Step& s : steps_) {
     if (!planner.Add(s)) return false;
   }
-  used_ = planner.size();
-  if (used_ == 0) return false;
+  if (kernels_.empty()) return false;
   checks_ = std::any_of(steps_.begin(), steps_.end(),
                         [](const Step& s) { return s.kind == StepKind::kCheck; });
   startsFromZero_ = ReadsAccumulator(steps_.front());

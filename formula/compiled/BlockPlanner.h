@@ -1,10 +1,9 @@
 // The plan of a block run: the kernels that a program's steps become, in
-// the order they run, each with the step it stands for. A plan is kept
-// until it is asked for other steps or another copy of the kernels, so a
-// slot plotted again and again is planned once.
+// the order they run, each with the step it stands for. The runner keeps a
+// plan per slot until it is asked for other steps or another copy of the
+// kernels, so a slot plotted again and again is planned once.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -29,7 +28,7 @@ class BlockPlan {
   // is empty.
   bool Prepare(const std::vector<Step>& steps, KernelCopy copy);
 
-  std::span<const PlannedKernel> kernels() const { return {room_.data(), used_}; }
+  std::span<const PlannedKernel> kernels() const { return kernels_; }
   // Some step checks a discarded value: gBlock.failed is in use.
   bool checks() const { return checks_; }
   // The first step reads the accumulator, which starts at 0 as in CalcF.
@@ -38,16 +37,12 @@ class BlockPlan {
  private:
   bool Plan(KernelCopy copy);
 
-  // Room for the kernels of the longest program: a step takes at most five.
-  static constexpr std::size_t kRoom = 5 * (kCodeSize + kConstSize);
-
   std::vector<Step> steps_;  // what the kernels stand for, kept with them
   KernelCopy copy_ = KernelCopy::kPlain;
   bool planned_ = false;
   bool checks_ = false;
   bool startsFromZero_ = false;
-  std::array<PlannedKernel, kRoom> room_{};
-  std::size_t used_ = 0;
+  std::vector<PlannedKernel> kernels_;
 };
 
 }  // namespace F_mdl::block

@@ -7,6 +7,7 @@
 #include "formula/compiled/BlockRunner.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "formula/F_mdl.h"
 #include "formula/compiled/BlockDelivery.h"
@@ -37,7 +38,13 @@ KernelCopy& CopyInUse() {
   return copy;
 }
 
-BlockPlan gPlan;
+// A plan per slot number, made on the slot's first block run.
+std::vector<BlockPlan> gPlans;
+
+BlockPlan& PlanOf(std::size_t slot) {
+  if (gPlans.size() <= slot) gPlans.resize(slot + 1);
+  return gPlans[slot];
+}
 
 }  // namespace
 
@@ -57,12 +64,14 @@ void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<cons
   const std::size_t n = std::min({xs.size(), ys.size(), ok.size()});
   if (n == 0) return;
   const KernelCopy copy = CopyInUse();
-  if (!gPlan.Prepare(steps, copy)) {
+  BlockPlan* const plan =
+      slot >= 0 && slot <= kMaxSlot ? &PlanOf(static_cast<std::size_t>(slot)) : nullptr;
+  if (plan == nullptr || !plan->Prepare(steps, copy)) {
     for (std::size_t i = 0; i < n; ++i) ok[i] = CalcF(slot, xs[i], ys[i]);
     return;
   }
-  const std::span<const PlannedKernel> plan = gPlan.kernels();
-  const bool checks = gPlan.checks();
+  const std::span<const PlannedKernel> kernels = plan->kernels();
+  const bool checks = plan->checks();
   const Delivery deliver = DeliveryFor(checks, copy);
   for (std::size_t start = 0; start < n; start += kN) {
     const std::size_t count = std::min(kN, n - start);
@@ -76,9 +85,9 @@ void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<cons
                 xs[start + count - 1]);
       gBlock.x = gBlock.xPad.data();
     }
-    if (gPlan.startsFromZero()) gBlock.acc.fill(0.0);  // the accumulator CalcF starts from
+    if (plan->startsFromZero()) gBlock.acc.fill(0.0);  // the accumulator CalcF starts from
     if (checks) gBlock.failed.fill(0);
-    for (const PlannedKernel& k : plan) k.run(*k.step);
+    for (const PlannedKernel& k : kernels) k.run(*k.step);
     double* y = ys.data() + start;
     bool* good = ok.data() + start;
     if (count == kN) {

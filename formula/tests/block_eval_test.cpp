@@ -198,9 +198,9 @@ TEST(BlockCheckTest, CodeThatAlwaysFailsFailsEverywhere) {
   EXPECT_EQ(ExpectBlockMatches(0, Sweep(200)), 200u);
 }
 
-// The runner keeps its plan between calls: a plan must follow the slot it
-// runs, whether the calls alternate between slots of the same shape or a
-// slot is translated again between two calls. One copy of the kernels at a
+// The runner keeps a plan per slot between calls: a plan must follow the
+// slot it runs, whether the calls alternate between slots of the same shape
+// or a slot is translated again between two calls. One copy of the kernels at a
 // time, since another copy is planned afresh.
 TEST(BlockPlanTest, FollowsTheSlotFromCallToCall) {
   const std::vector<double> xs = Sweep(300);
@@ -214,6 +214,8 @@ TEST(BlockPlanTest, FollowsTheSlotFromCallToCall) {
       SCOPED_TRACE(slot);
       ExpectCopyMatches(copy, slot, xs);
     }
+    SetF(0, "2*x+5");
+    ExpectCopyMatches(copy, 0, xs);
     SetF(0, "sin(x)/x");
     ExpectCopyMatches(copy, 0, xs);
     SetF(0, "sin(x)/x+1");
