@@ -105,6 +105,8 @@ void Chastnoe_frm::BuildControls() {
     label->setBuddy(field);
     ui::NameForScreenReaders(*field, label->text());
   }
+  // The choice is named by what it chooses, not by its present value.
+  ui::NameForScreenReaders(*Combo1, QStringLiteral("Формула"));
   ui::NameForScreenReaders(*Command2, Command2->text());
 
   Text1->setFocus();
@@ -197,7 +199,10 @@ void Chastnoe_frm::Command2Clicked() {
     ui::Beep();
     return;
   }
+  const float markX = singleX;
+  const float markY = singleY;
   host_.SetCentr(singleX, singleY);
+  host_.MarkPoint(markX, markY);
 }
 
 void Chastnoe_frm::ShowFailure() {
