@@ -45,4 +45,8 @@ class BlockPlan {
   std::vector<PlannedKernel> kernels_;
 };
 
+// A plan per slot number, made on the slot's first block run (defined with
+// the engine's other state in EngineState.cpp).
+extern std::vector<BlockPlan> gPlans;
+
 }  // namespace F_mdl::block

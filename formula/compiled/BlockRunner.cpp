@@ -38,9 +38,6 @@ KernelCopy& CopyInUse() {
   return copy;
 }
 
-// A plan per slot number, made on the slot's first block run.
-std::vector<BlockPlan> gPlans;
-
 BlockPlan& PlanOf(std::size_t slot) {
   if (gPlans.size() <= slot) gPlans.resize(slot + 1);
   return gPlans[slot];
