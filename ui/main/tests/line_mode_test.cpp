@@ -84,8 +84,8 @@ class Drawn {
   // A curve pixel within a pixel (and the pen's reach) of the world point,
   // taken to the nearest pixel of the area when it lies beyond the edge.
   bool ReachesNear(double x, double y) const {
-    const int c0 = std::clamp(static_cast<int>(std::floor(frame_.PixelX(x))), 0, Width() - 1);
-    const int r0 = std::clamp(static_cast<int>(std::floor(frame_.PixelY(y))), 0, Height() - 1);
+    const int c0 = static_cast<int>(std::clamp(std::floor(frame_.PixelX(x)), 0.0, Width() - 1.0));
+    const int r0 = static_cast<int>(std::clamp(std::floor(frame_.PixelY(y)), 0.0, Height() - 1.0));
     for (int dc = -reach_; dc <= reach_; ++dc) {
       for (int dr = -reach_; dr <= reach_; ++dr) {
         if (Curve(c0 + dc, r0 + dr)) return true;
@@ -133,8 +133,10 @@ class Drawn {
   std::vector<bool> RowsNearGraph(int c) const {
     std::vector<bool> rows(static_cast<std::size_t>(Height()), false);
     const auto mark = [&](double rowA, double rowB) {
-      const double low = std::max(std::min(rowA, rowB), -1.0);
-      const double high = std::min(std::max(rowA, rowB), static_cast<double>(Height()));
+      // Kept within a row of the area, so that the conversions below hold.
+      const double edge = Height();
+      const double low = std::clamp(std::min(rowA, rowB), -1.0, edge);
+      const double high = std::clamp(std::max(rowA, rowB), -1.0, edge);
       const int first = std::max(0, static_cast<int>(std::floor(low)) - reach_);
       const int last = std::min(Height() - 1, static_cast<int>(std::floor(high)) + reach_);
       for (int r = first; r <= last; ++r) rows[static_cast<std::size_t>(r)] = true;
