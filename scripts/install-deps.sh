@@ -8,10 +8,10 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libmuparser-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev locales
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev locales
   fonts-dejavu-core qt6-translations-l10n
   clang-14 libclang-rt-14-dev
-  clang-tidy-14 clang-format-14
+  clang-tidy-14 clang-format-14 python3
   dpkg-dev file desktop-file-utils appstream lintian
 )
 if [ "${WITH_DISPLAY_TOOLS:-0}" = 1 ]; then

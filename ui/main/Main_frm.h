@@ -10,6 +10,7 @@
 //   Main_frm_Commands.cpp  the context menu's commands
 //   Main_frm_Mark.cpp      the mark of a found point on the plot
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
+//   Main_frm_Cursor.cpp    the keyboard cursor on Picture1 and its keys
 #pragma once
 
 #include <QPointer>
@@ -23,9 +24,12 @@
 class Chastnoe_frm;
 class ContextMenu;
 class FoundMarkView;
+class KeyboardCursor;
 class LineMarker;
 class PlotCanvas;
+class QFocusEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -125,7 +129,7 @@ class Main_frm final : public QWidget, public PointHost {
   void SetKursorText(float X, float Y);
   void PlaceKursor(float X, float Y);
   void ShowInterval(const QString& prefix);
-  void ClickZoom(float X, float Y);
+  void ClickZoom(bool in, float X, float Y);
   void WheelZoom(int notches, float X, float Y);
   void FinishZoom();
   void EndPan(float X, float Y);
@@ -145,6 +149,21 @@ class Main_frm final : public QWidget, public PointHost {
 
   // Main_frm_Keys.cpp
   void SetUpKeys();
+
+  // Main_frm_Cursor.cpp: the keyboard cursor, a world point on Picture1.
+  void SetUpCursor();
+  bool Picture1_KeyDown(const QKeyEvent& event);  // true when the key was used
+  void Picture1_FocusChange(const QFocusEvent& event);
+  void Picture1_PointerUsed();
+  void StartCursor();
+  void ShowCursorAt(float X, float Y);
+  void HideCursor();
+  void CursorArrow(int key, Qt::KeyboardModifiers modifiers);
+  void CursorZoom(bool in);
+  void CursorHome();
+  void OpenIntervalMenu();
+  void DropInterval();
+  QString CursorDescription(float X) const;
 
   ViewState state_;
 
@@ -170,6 +189,11 @@ class Main_frm final : public QWidget, public PointHost {
   QPointer<Chastnoe_frm> chastnoe_;
   FoundMarkView* foundMark_ = nullptr;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
+  KeyboardCursor* cursor_ = nullptr;
+  QObject* cursorKeys_ = nullptr;  // hands Picture1's keys, focus and presses to the window
+  bool keyInterval_ = false;   // Line1 and Line2 show an interval marked with Shift and the arrows
+  bool shiftPressed_ = false;  // Shift went down since the last marking key: a new interval starts
+  bool markRefused_ = false;   // marking beeped once since Shift went down
 
   bool shownBefore_ = false;
   bool rowChangedSincePress_ = false;  // the list's row moved since the last mouse press
