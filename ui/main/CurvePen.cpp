@@ -60,9 +60,9 @@ bool CurvePen::OutOfStep(const CurveSample& a, const CurveSample& b,
                          const CurveSample* next) const {
   const double change = b.y - a.y;
   if (!(std::fabs(change) > steep_)) return false;
-  const bool hasBefore = before_.ok && beforeEnd_.x == a.x;
+  const bool hasBefore = hasBefore_ && beforeEndX_ == a.x;
   if (!hasBefore || next == nullptr || !next->ok) return true;
-  const double changeBefore = a.y - before_.y;
+  const double changeBefore = a.y - beforeY_;
   const double changeAfter = next->y - b.y;
   const auto sign = [](double d) { return (d > 0.0) - (d < 0.0); };
   if (sign(change) != sign(changeBefore) || sign(change) != sign(changeAfter)) return true;

@@ -56,11 +56,12 @@ class CurvePen {
       } else if ((ya >= ymax_) != (yb >= ymax_)) {
         Halves(a, b, 0);  // across the view: steep, or a pole between
       }
-      before_ = a;
-      beforeEnd_ = b;
+      beforeY_ = a.y;
+      beforeEndX_ = b.x;
+      hasBefore_ = true;
       return;
     }
-    before_.ok = false;
+    hasBefore_ = false;
     if (a.ok || b.ok) Edge(a, b);
   }
 
@@ -149,7 +150,9 @@ class CurvePen {
   bool lastSteep_ = false;
   bool lastDown_ = false;
   bool lastDiagonal_ = false;
-  // The segment before, when both its ends had values.
-  CurveSample before_{0.0, 0.0, false};
-  CurveSample beforeEnd_{0.0, 0.0, false};
+  // The segment before, when both its ends had values: its first value and
+  // the abscissa of its end.
+  bool hasBefore_ = false;
+  double beforeY_ = 0.0;
+  double beforeEndX_ = 0.0;
 };
