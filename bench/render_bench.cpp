@@ -29,21 +29,11 @@
 #include "formula/F_mdl.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
+#include "ui/main/tests/BenchmarkFormulas.h"
 
 namespace {
 
-constexpr std::array<const char*, 10> kFormulas{
-    "x",
-    "2*x+1",
-    "x^2",
-    "4*cos(2*x)",
-    "sin(x)^2+cos(x)^2",
-    "3*x^2+2*x+1",
-    "1/(x+1)^2",
-    "ln(abs(x)+1)/ln(2)",
-    "sqr(abs(x))*sin(3*x)-cos(x)/2",
-    "x*x*x-2*x*x+x-5",
-};
+constexpr const auto& kFormulas = plot_test::kBenchmarkFormulas;
 
 struct Area {
   const char* name;

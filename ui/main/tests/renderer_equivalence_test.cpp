@@ -17,6 +17,7 @@
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
 #include "ui/main/WorldFrame.h"
+#include "ui/main/tests/BenchmarkFormulas.h"
 
 namespace legacy {
 
@@ -115,23 +116,14 @@ namespace {
 
 // Formulas over steep and flat pieces, gaps, poles, values beyond the view
 // and beyond the single range, and the benchmark's ten.
-const std::vector<std::string> kFormulas{"x",
-                                         "2*x+1",
-                                         "x^2",
-                                         "4*cos(2*x)",
-                                         "sin(x)^2+cos(x)^2",
-                                         "3*x^2+2*x+1",
-                                         "1/(x+1)^2",
-                                         "ln(abs(x)+1)/ln(2)",
-                                         "sqr(abs(x))*sin(3*x)-cos(x)/2",
-                                         "x*x*x-2*x*x+x-5",
-                                         "1/x",
-                                         "sqr(x)",
-                                         "tg(x)",
-                                         "exp(100*x)",
-                                         "0.5",
-                                         "sin(1/x)",
-                                         "ln(x)"};
+const std::vector<std::string> kFormulas = [] {
+  std::vector<std::string> formulas(plot_test::kBenchmarkFormulas.begin(),
+                                    plot_test::kBenchmarkFormulas.end());
+  for (const char* more : {"1/x", "sqr(x)", "tg(x)", "exp(100*x)", "0.5", "sin(1/x)", "ln(x)"}) {
+    formulas.emplace_back(more);
+  }
+  return formulas;
+}();
 
 PlotView Centred(double x, double y, float mas, float xdop = 0.0f) {
   const float half = mas / 2.0f;
