@@ -1,12 +1,12 @@
-// The renderer's pictures, pixel for pixel, against the drawing path it had
-// before it sampled in blocks, wrote points without reading them and
-// cleared only what it had drawn: that path is kept below (LegacyDrawPlot,
-// one CalcF call per sample, a full clear; its segments go to the same
-// CurvePen as the renderer's). Each case draws with the
-// renderer on a canvas with a history of earlier pictures and compares the
-// result with a fresh canvas drawn by the legacy path.
+// The renderer's pictures, pixel for pixel, against pictures worked out from
+// the rules of drawing (namespace rules below: the world frame, the sampled
+// abscissas, the pixels of grid lines, axes and points, one CalcF call per
+// sample). Each case draws with the renderer on a canvas with a history of
+// earlier pictures and compares the result with the picture the rules give.
 #include <QTest>
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,99 +16,152 @@
 #include "ui/main/CurvePen.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
-#include "ui/main/WorldFrame.h"
 #include "ui/main/tests/BenchmarkFormulas.h"
 
-namespace legacy {
+namespace rules {
 
-constexpr double kMaxPointSamples = 1'000'000.0;
-constexpr double kMaxLineSegments = 10'000.0;
-constexpr double kMaxGridLines = 65'536.0;
+// The picture a redraw should leave, worked out from the rules of drawing
+// alone: the world frame, the abscissas sampled and the pixels each element
+// sets. Only the curves of line mode are drawn by a canvas, through the
+// same CurvePen as the renderer's, since what the pen does at poles and
+// domain ends has no simpler statement; they are laid over the rest.
+constexpr QRgb kGrid = qRgb(128, 128, 255);
+constexpr QRgb kAxis = qRgb(0, 0, 0);
+constexpr QRgb kCurrent = qRgb(255, 0, 0);
+constexpr QRgb kOther = qRgb(192, 0, 192);
 
-double SampleStep(double wanted, double left, double right, double limit) {
-  const double coarsest = (right - left) / limit;
-  return wanted < coarsest ? coarsest : wanted;
+QRgb Colour(const PlotCurve& curve) { return curve.current ? kCurrent : kOther; }
+
+// The world edges on an image of device pixels: x from L at the left edge to
+// R at the right, y from Ymax at the top to Ymin at the bottom, one affine
+// map per axis. Pixel (c, r) covers [c, c + 1) x [r, r + 1).
+struct Frame {
+  double left, top, perUnitX, perUnitY;
+  Frame(const PlotView& view, float l, float r, const QSize& pixels)
+      : left(l),
+        top(view.Ymax),
+        perUnitX(pixels.width() / (static_cast<double>(r) - l)),
+        perUnitY(pixels.height() / (static_cast<double>(view.Ymax) - view.Ymin)) {}
+  double X(float x) const { return (x - left) * perUnitX; }
+  double Y(float y) const { return (top - y) * perUnitY; }
+};
+
+// A pen of `size` device pixels sets, for a point, the square of that many
+// pixels centred on it, and for a level or upright line the squares centred
+// on every point of it: columns from the one holding the least x less half
+// the pen (the pen's first pixel) to the one holding the greatest, plus the
+// pen; likewise rows. What falls outside the image is left out.
+void FillSquares(QImage& image, double x0, double y0, double x1, double y1, int size, QRgb value) {
+  const double half = (size - 1) / 2.0;
+  const double c0 = std::max(0.0, std::floor(std::min(x0, x1) - half));
+  const double r0 = std::max(0.0, std::floor(std::min(y0, y1) - half));
+  const double c1 = std::min<double>(image.width(), std::floor(std::max(x0, x1) - half) + size);
+  const double r1 = std::min<double>(image.height(), std::floor(std::max(y0, y1) - half) + size);
+  for (int r = static_cast<int>(r0); r < r1; ++r) {
+    for (int c = static_cast<int>(c0); c < c1; ++c) image.setPixel(c, r, value);
+  }
 }
 
-bool Advance(double& x, double step) {
-  const double next = x + step;
-  if (!(next > x)) return false;
-  x = next;
+// Every whole number from the one nearest to `from` to the one nearest to
+// `to`, halves to the even one.
+std::vector<float> WholeNumbers(float from, float to) {
+  std::vector<float> numbers;
+  for (double k = std::nearbyint(from); k <= std::nearbyint(to); k += 1.0) {
+    numbers.push_back(static_cast<float>(k));
+  }
+  return numbers;
+}
+
+// The abscissas L, L + h, L + 2h, ... up to R, summed in double.
+std::vector<double> Abscissas(float left, float right, float step) {
+  std::vector<double> xs;
+  for (double x = left; x <= right; x += step) {
+    xs.push_back(x);
+    if (!(x + step > x)) break;
+  }
+  return xs;
+}
+
+// A value as a single, or nothing when it lies beyond the single range
+// (and so beyond any view).
+bool Single(double y, float& ys) {
+  if (!(std::fabs(y) <= static_cast<double>(FLT_MAX))) return false;
+  ys = static_cast<float>(y);
   return true;
 }
 
-bool InsideView(float ys, const PlotView& view) { return view.Ymin < ys && ys < view.Ymax; }
-
-template <typename DrawAt>
-void ForEachWholeNumber(float from, float to, DrawAt drawAt) {
-  const double first = std::nearbyint(static_cast<double>(from));
-  const double last = std::nearbyint(static_cast<double>(to));
-  const double count = last - first;
-  if (!(count >= 0.0 && count <= kMaxGridLines)) return;
-  const int lines = static_cast<int>(count);
-  for (int k = 0; k <= lines; ++k) drawAt(static_cast<float>(first + k));
-}
-
-QRgb CurveColour(const PlotCurve& curve) { return curve.current ? kCurrentColour : kOtherColour; }
-
-void DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
+// Draws one redraw over `image` (device pixels of `canvas`, which has the
+// line width and the persistence of the canvas under test).
+void DrawPlot(QImage& image, PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
               const std::vector<PlotCurve>& curves, bool runCls) {
+  const QRgb background = canvas.Background() | 0xff000000u;
   const float left = view.Xmin - view.XDop;
   const float right = view.Xmax + view.XDop;
-  if (!canvas.PrepareSurface()) return;
-  if (!WorldFrame::Usable(left, view.Ymax, right, view.Ymin)) return;
-  canvas.SetWorld(left, view.Ymax, right, view.Ymin);
-  canvas.BeginBatch();
-  if (runCls) canvas.Clear();
+  const Frame frame(view, left, right, image.size());
+  const int pen = std::max(1, qRound(canvas.LineWidth() * canvas.devicePixelRatioF()));
+  if (runCls) image.fill(background);
   if (options.grid) {
-    if (view.Mas < kGridMaxMas) {
-      ForEachWholeNumber(
-          left, right, [&](float i) { canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour); });
-      ForEachWholeNumber(view.Ymin, view.Ymax,
-                         [&](float j) { canvas.DrawLine(left, j, right, j, kGridColour); });
+    if (view.Mas < 50.0f) {
+      for (const float i : WholeNumbers(left, right)) {
+        FillSquares(image, frame.X(i), frame.Y(view.Ymin), frame.X(i), frame.Y(view.Ymax), pen,
+                    kGrid);
+      }
+      for (const float j : WholeNumbers(view.Ymin, view.Ymax)) {
+        FillSquares(image, frame.X(left), frame.Y(j), frame.X(right), frame.Y(j), pen, kGrid);
+      }
     }
-    canvas.DrawLine(0.0f, view.Ymin, 0.0f, view.Ymax, kAxisColour);
-    canvas.DrawLine(left, 0.0f, right, 0.0f, kAxisColour);
+    FillSquares(image, frame.X(0.0f), frame.Y(view.Ymin), frame.X(0.0f), frame.Y(view.Ymax), pen,
+                kAxis);
+    FillSquares(image, frame.X(left), frame.Y(0.0f), frame.X(right), frame.Y(0.0f), pen, kAxis);
   }
   if (options.bestVid && canvas.Persistent()) {
-    const float h = view.Shag / kPointStepDivisor;
-    const double step = SampleStep(h, left, right, kMaxPointSamples);
+    const std::vector<double> xs = Abscissas(left, right, view.Shag / 100.0f);
     for (const PlotCurve& curve : curves) {
-      for (double x = left; x <= right;) {
+      for (const double x : xs) {
         double y = 0.0;
-        if (F_mdl::CalcF(curve.slot, x, y)) {
-          const float single = SaturateToSingle(y);
-          if (InsideView(single, view)) {
-            canvas.SetPoint(static_cast<float>(x), single, CurveColour(curve));
-          }
-        }
-        if (!Advance(x, step)) break;
+        float ys = 0.0f;
+        if (!F_mdl::CalcF(curve.slot, x, y) || !Single(y, ys)) continue;
+        if (!(view.Ymin < ys && ys < view.Ymax)) continue;
+        const float xs1 = static_cast<float>(x);
+        FillSquares(image, frame.X(xs1), frame.Y(ys), frame.X(xs1), frame.Y(ys), pen,
+                    Colour(curve));
       }
     }
-  } else {
-    // Each segment goes to the same pen as the renderer's, with its ends and
-    // the sample after it evaluated one by one.
-    const double step = SampleStep(view.Shag, left, right, kMaxLineSegments);
-    for (const PlotCurve& curve : curves) {
-      CurvePen pen(canvas, view, curve.slot, CurveColour(curve));
-      for (double x = left; x <= right;) {
-        const double x2 = x + step;
-        CurveSample a{x, 0.0, false};
-        CurveSample b{x2, 0.0, false};
-        b.ok = F_mdl::CalcF(curve.slot, x2, b.y);
-        a.ok = F_mdl::CalcF(curve.slot, x, a.y);
-        const bool last = !(x2 > x && x2 <= right);
-        CurveSample next{x2 + step, 0.0, false};
-        if (!last) next.ok = F_mdl::CalcF(curve.slot, next.x, next.y);
-        pen.Segment(a, b, last ? nullptr : &next);
-        if (!Advance(x, step)) break;
-      }
+    return;
+  }
+  // Segments from each abscissa to the next, Shag apart; the pen is given
+  // each segment's ends and the sample after it.
+  canvas.PrepareSurface();
+  canvas.SetWorld(left, view.Ymax, right, view.Ymin);
+  canvas.BeginBatch();
+  canvas.Clear();
+  const std::vector<double> xs = Abscissas(left, right, view.Shag);
+  for (const PlotCurve& curve : curves) {
+    CurvePen curvePen(canvas, view, curve.slot, Colour(curve));
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+      const double x = xs[k];
+      const double x2 = x + view.Shag;
+      CurveSample a{x, 0.0, false};
+      CurveSample b{x2, 0.0, false};
+      b.ok = F_mdl::CalcF(curve.slot, x2, b.y);
+      a.ok = F_mdl::CalcF(curve.slot, x, a.y);
+      const bool last = k + 1 == xs.size();
+      CurveSample next{x2 + view.Shag, 0.0, false};
+      if (!last) next.ok = F_mdl::CalcF(curve.slot, next.x, next.y);
+      curvePen.Segment(a, b, last ? nullptr : &next);
     }
   }
   canvas.EndBatch();
+  const QImage& curvesOnly = canvas.ShownImage();
+  for (int r = 0; r < image.height(); ++r) {
+    for (int c = 0; c < image.width(); ++c) {
+      const QRgb drawn = curvesOnly.pixel(c, r) | 0xff000000u;
+      if (drawn != background) image.setPixel(c, r, drawn);
+    }
+  }
 }
 
-}  // namespace legacy
+}  // namespace rules
 
 Q_DECLARE_METATYPE(PlotView)
 
@@ -174,13 +227,23 @@ class RendererEquivalenceTest : public QObject {
     return curves;
   }
 
-  // A fresh canvas of the size and width, drawn by the legacy path.
-  static std::unique_ptr<PlotCanvas> Reference(QSize size, int width) {
-    auto canvas = std::make_unique<PlotCanvas>();
-    canvas->resize(size);
-    canvas->SetLineWidth(width);
-    return canvas;
-  }
+  // The rules' picture, drawn through a fresh canvas of the size, width and
+  // persistence given (which draws only the curves of line mode).
+  struct Reference {
+    PlotCanvas canvas;
+    QImage image;
+    Reference(QSize size, int width, bool persistent = true) {
+      canvas.resize(size);
+      canvas.SetLineWidth(width);
+      canvas.SetPersistent(persistent);
+      canvas.PrepareSurface();
+      image = QImage(canvas.RetainedImage().size(), QImage::Format_RGB32);
+    }
+    void Draw(const PlotView& view, const PlotOptions& options,
+              const std::vector<PlotCurve>& curves, bool runCls) {
+      rules::DrawPlot(image, canvas, view, options, curves, runCls);
+    }
+  };
 
  private slots:
   void initTestCase() {
@@ -244,9 +307,9 @@ class RendererEquivalenceTest : public QObject {
     QVERIFY(DrawPlot(canvas, Centred(-2.0, 1.0, 4.0f), options, Curves(3), true));
     QVERIFY(DrawPlot(canvas, view, options, Curves(0), true));
 
-    const auto reference = Reference(size, width);
-    legacy::DrawPlot(*reference, view, options, Curves(0), true);
-    const QString difference = Difference(canvas.RetainedImage(), reference->RetainedImage());
+    Reference reference(size, width);
+    reference.Draw(view, options, Curves(0), true);
+    const QString difference = Difference(canvas.RetainedImage(), reference.image);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
 
@@ -271,7 +334,7 @@ class RendererEquivalenceTest : public QObject {
   }
 
   // A pan, a resize, a change of the current entry drawn without clearing,
-  // and a pan after it: after each step the picture is the legacy one.
+  // and a pan after it: after each step the picture is the one the rules give.
   void sequence() {
     QFETCH(bool, bestVid);
     QFETCH(int, width);
@@ -287,13 +350,13 @@ class RendererEquivalenceTest : public QObject {
     QVERIFY(DrawPlot(canvas, Centred(0.0, 0.0, 10.0f), options, Curves(0, count), true));
 
     const auto check = [&](const char* step, const std::vector<std::pair<PlotView, int>>& draws) {
-      const auto reference = Reference(canvas.size(), width);
+      Reference reference(canvas.size(), width);
       bool first = true;
       for (const auto& [view, current] : draws) {
-        legacy::DrawPlot(*reference, view, options, Curves(current, count), first);
+        reference.Draw(view, options, Curves(current, count), first);
         first = false;
       }
-      const QString difference = Difference(canvas.RetainedImage(), reference->RetainedImage());
+      const QString difference = Difference(canvas.RetainedImage(), reference.image);
       QVERIFY2(difference.isEmpty(), qPrintable(QString(step) + ": " + difference));
     };
 
@@ -380,17 +443,16 @@ class RendererEquivalenceTest : public QObject {
     }
     QVERIFY(DrawPlot(canvas, moved, options, Curves(0), true));
     {
-      auto reference = Reference(canvas.size(), 1);
-      reference->SetPersistent(false);
-      legacy::DrawPlot(*reference, moved, options, Curves(0), true);
-      const QString difference = Difference(canvas.ShownImage(), reference->ShownImage());
+      Reference reference(canvas.size(), 1, false);
+      reference.Draw(moved, options, Curves(0), true);
+      const QString difference = Difference(canvas.ShownImage(), reference.image);
       QVERIFY2(difference.isEmpty(), qPrintable("while dragging: " + difference));
     }
     canvas.SetPersistent(true);
     QVERIFY(DrawPlot(canvas, moved, options, Curves(0), true));
-    auto reference = Reference(canvas.size(), 1);
-    legacy::DrawPlot(*reference, moved, options, Curves(0), true);
-    const QString difference = Difference(canvas.RetainedImage(), reference->RetainedImage());
+    Reference reference(canvas.size(), 1);
+    reference.Draw(moved, options, Curves(0), true);
+    const QString difference = Difference(canvas.RetainedImage(), reference.image);
     QVERIFY2(difference.isEmpty(), qPrintable("after the release: " + difference));
   }
 };
