@@ -112,8 +112,13 @@ Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
 }
 
 void Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot, Program& program) {
-  program.code.clear();
   program.steps.assign(steps.begin(), steps.end());
+  Assemble(walkSlot, program);
+}
+
+void Assemble(std::uint32_t walkSlot, Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  program.code.clear();
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     const Handlers forms = HandlerFor(step);
