@@ -118,15 +118,16 @@ void Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot, Program& p
 
 void Assemble(std::uint32_t walkSlot, Program& program) {
   const std::vector<Step>& steps = program.steps;
-  program.code.clear();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const Step& step = steps[i];
+  program.code.resize(steps.size());
+  std::size_t made = 0;
+  for (; made < steps.size(); ++made) {
+    const Step& step = steps[made];
     const Handlers forms = HandlerFor(step);
-    const Handler run = i + 1 == steps.size() ? forms.deliver : forms.next;
+    const Handler run = made + 1 == steps.size() ? forms.deliver : forms.next;
     if (run == nullptr) break;
-    program.code.push_back(Instr{run, step.k, step.k2, step.index});
+    program.code[made] = Instr{run, step.k, step.k2, step.index};
   }
-  if (program.code.size() != steps.size() || steps.empty()) {
+  if (made != steps.size() || steps.empty()) {
     Step walk;
     walk.kind = StepKind::kWalk;
     walk.index = walkSlot;

@@ -32,9 +32,9 @@ struct Node {
 };
 
 // Every code position adds at most two nodes (an operand, and the step that
-// takes it) and level 0 starts with one, so the table never fills; a build
+// takes it) to the three shared leaves, so the table never fills; a build
 // that found it full would fall back to the walk.
-inline constexpr std::size_t kNodeCapacity = 2 * kCodeSize + 1;
+inline constexpr std::size_t kNodeCapacity = 2 * kCodeSize + 3;
 static_assert(kNodeCapacity <= 0xFFFF, "a node number must fit NodeId");
 
 // What the tree is built in, kept from one build to the next.
@@ -70,11 +70,16 @@ class ExpressionTree {
   // False when the code fails whatever x is.
   bool Read(const Slot& slot) {
     if (slot.FCodeLen >= kCodeSize) return false;
+    // The leaves without a constant of their own are made once and shared:
+    // nodes are never changed once made.
+    zero_ = Constant(0.0);
+    x_ = Add(Node{NodeKind::kX, 0, 0, 0, 0.0});
+    x0_ = Add(Node{NodeKind::kX0, 0, 0, 0, 0.0});
     // Only levels 0..depth are ever read, each written first.
     std::array<NodeId, kLevelCount> levels;
     std::size_t depth = 0;
     std::size_t constIdx = 0;
-    levels[0] = Zero();
+    levels[0] = zero_;
     for (std::size_t i = 0; i <= slot.FCodeLen; ++i) {
       const std::uint8_t v = slot.FCode[i];
       NodeId& level = levels[depth];
@@ -87,10 +92,10 @@ class ExpressionTree {
           break;
         case CodeClass::kOpen:
           if (depth + 1 >= kLevelCount) return false;
-          levels[++depth] = Zero();
+          levels[++depth] = zero_;
           continue;
         case CodeClass::kX:
-          level = Apply(OperationOf(v), level, Variable());
+          level = Apply(OperationOf(v), level, x_);
           break;
         case CodeClass::kClose: {
           if (depth == 0) return false;
@@ -124,8 +129,6 @@ class ExpressionTree {
     return static_cast<NodeId>(count_++);
   }
   NodeId Constant(double v) { return Add(Node{NodeKind::kConst, 0, 0, 0, v}); }
-  NodeId Zero() { return Constant(0.0); }
-  NodeId Variable() { return Add(Node{NodeKind::kX, 0, 0, 0, 0.0}); }
 
   bool IsConst(NodeId i) const { return at(i).kind == NodeKind::kConst; }
 
@@ -189,7 +192,7 @@ class ExpressionTree {
         left.kind == NodeKind::kConst && left.value == 0.0 && !std::signbit(left.value);
     if (op == kAdd && positiveZero) {
       // The first operand of a level: 0 + w.
-      if (right.kind == NodeKind::kX) return Add(Node{NodeKind::kX0, 0, 0, 0, 0.0});
+      if (right.kind == NodeKind::kX) return x0_;
       if (NeverNegativeZero(w)) return w;
     }
     return Add(Node{NodeKind::kBinary, op, a, w, 0.0});
@@ -200,6 +203,9 @@ class ExpressionTree {
   std::size_t count_ = 0;
   std::size_t discardedCount_ = 0;
   NodeId root_ = 0;
+  NodeId zero_ = 0;  // +0, the value of a level before its first operand
+  NodeId x_ = 0;
+  NodeId x0_ = 0;
   bool failed_ = false;
   bool full_ = false;
 };
