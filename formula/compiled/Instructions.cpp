@@ -117,17 +117,20 @@ void Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot, Program& p
 }
 
 void Assemble(std::uint32_t walkSlot, Program& program) {
-  const std::vector<Step>& steps = program.steps;
-  program.code.resize(steps.size());
+  // Read once: a write into the list could otherwise alias the vectors.
+  const std::size_t count = program.steps.size();
+  program.code.resize(count);
+  const Step* const steps = program.steps.data();
+  Instr* const code = program.code.data();
   std::size_t made = 0;
-  for (; made < steps.size(); ++made) {
+  for (; made < count; ++made) {
     const Step& step = steps[made];
     const Handlers forms = HandlerFor(step);
-    const Handler run = made + 1 == steps.size() ? forms.deliver : forms.next;
+    const Handler run = made + 1 == count ? forms.deliver : forms.next;
     if (run == nullptr) break;
-    program.code[made] = Instr{run, step.k, step.k2, step.index};
+    code[made] = Instr{run, step.k, step.k2, step.index};
   }
-  if (made != steps.size() || steps.empty()) {
+  if (made != count || count == 0) {
     Step walk;
     walk.kind = StepKind::kWalk;
     walk.index = walkSlot;
