@@ -273,15 +273,23 @@ class Emitter {
     return b.kind == NodeKind::kConst ? b.value : 0.0;
   }
 
+  // A store followed by a step that starts a new value becomes that step's
+  // first action. Whether it can be depends only on what is set here, never
+  // on what is added to the step later.
   Step& Emit(StepKind kind, std::uint8_t code, Src left, Src right, double k) {
-    // Made in place in the kept storage, without a copy.
-    Step& step = steps_.emplace_back();
-    step.kind = kind;
-    step.code = code;
-    step.left = left;
-    step.right = right;
-    step.k = k;
-    return step;
+    Step next;
+    next.kind = kind;
+    next.code = code;
+    next.left = left;
+    next.right = right;
+    next.k = k;
+    if (!steps_.empty() && steps_.back().kind == StepKind::kStore && AcceptsStoreFirst(next)) {
+      next.storeFirst = true;
+      next.index = steps_.back().index;
+      steps_.back() = next;
+      return steps_.back();
+    }
+    return steps_.emplace_back(next);
   }
 
   // Folds post into the step that has just produced the accumulator.
@@ -411,25 +419,6 @@ class Emitter {
   bool overflowed_ = false;
 };
 
-// A store followed by a step that starts a new value becomes that step's
-// first action. In place: a step only ever moves towards the front.
-void MergeStores(std::vector<Step>& steps) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i].kind == StepKind::kStore && i + 1 < steps.size() &&
-        AcceptsStoreFirst(steps[i + 1])) {
-      const std::uint32_t slot = steps[i].index;
-      steps[kept] = steps[++i];
-      steps[kept].storeFirst = true;
-      steps[kept].index = slot;
-    } else if (kept != i) {
-      steps[kept] = steps[i];
-    }
-    ++kept;
-  }
-  steps.resize(kept);
-}
-
 // A list of the one step, in program's storage.
 void SingleStep(const Step& step, std::uint32_t walkSlot, Program& program) {
   program.steps.assign(1, step);
@@ -490,7 +479,6 @@ void BuildProgram(const Slot& slot, std::uint32_t slotIndex, Program& program) {
   }
   emitter.Value(tree.root());
   if (emitter.overflowed()) return Walking(slotIndex, program);
-  MergeStores(program.steps);
   Assemble(slotIndex, program);
 }
 
