@@ -161,7 +161,9 @@ std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
 bool BracketFuncPow() {
   const char* text = Text();
   for (std::int32_t i = 0, end = End(); i <= end; ++i) {
-    if (IsNameLetter(text[i]) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
+    if (kPasses<IsNameLetter>[static_cast<unsigned char>(text[i])] && !NameLetterFollowedWell(i)) {
+      return Fail(kMsgNoArgument);
+    }
   }
 
   // The end moves with every insertion, so it is read afresh at every step.
