@@ -275,21 +275,31 @@ class Emitter {
 
   // A store followed by a step that starts a new value becomes that step's
   // first action. Whether it can be depends only on what is set here, never
-  // on what is added to the step later.
+  // on what is added to the step later. Either way the step is filled where
+  // it stays, field by field: a copy of a step just written would read it
+  // back before its bytes are stored.
   Step& Emit(StepKind kind, std::uint8_t code, Src left, Src right, double k) {
-    Step next;
-    next.kind = kind;
-    next.code = code;
-    next.left = left;
-    next.right = right;
-    next.k = k;
-    if (!steps_.empty() && steps_.back().kind == StepKind::kStore && AcceptsStoreFirst(next)) {
-      next.storeFirst = true;
-      next.index = steps_.back().index;
-      steps_.back() = next;
-      return steps_.back();
+    const auto fill = [&](Step& step) -> Step& {
+      step.kind = kind;
+      step.code = code;
+      step.left = left;
+      step.right = right;
+      step.k = k;
+      return step;
+    };
+    if (!steps_.empty() && steps_.back().kind == StepKind::kStore) {
+      Step probe;
+      if (AcceptsStoreFirst(fill(probe))) {
+        Step& step = steps_.back();
+        const std::uint32_t slot = step.index;
+        step = Step{};
+        fill(step);
+        step.storeFirst = true;
+        step.index = slot;
+        return step;
+      }
     }
-    return steps_.emplace_back(next);
+    return fill(steps_.emplace_back());
   }
 
   // Folds post into the step that has just produced the accumulator.
