@@ -9,6 +9,7 @@
 //   Main_frm_Pointer.cpp   pointer gestures on Picture1
 //   Main_frm_Commands.cpp  the context menu's commands
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
+//   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
 #pragma once
 
 #include <QPointer>
@@ -22,6 +23,7 @@
 class Chastnoe_frm;
 class ContextMenu;
 class LineMarker;
+class PictureDialogs;
 class PlotCanvas;
 class QGroupBox;
 class QLabel;
@@ -30,6 +32,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
+struct PlotPicture;
 struct WindowLayout;
 
 // Final: the constructor runs code that calls the class's overrides (the
@@ -63,6 +66,10 @@ class Main_frm final : public QWidget, public PointHost {
   void SetCentr(float& X, float& Y) override;
   void UncheckChastnoe() override;
   QWidget* HostWindow() override { return this; }
+
+  // Who answers the save and print dialogs of the picture commands; nullptr
+  // gives the system's dialogs back.
+  void SetPictureDialogs(PictureDialogs* dialogs) { pictureDialogs_ = dialogs; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +144,14 @@ class Main_frm final : public QWidget, public PointHost {
   // Main_frm_Keys.cpp
   void SetUpKeys();
 
+  // Main_frm_Picture.cpp: the picture commands of MainMenu and their keys.
+  void SetUpPictureCommands();
+  PlotPicture CurrentPicture() const;
+  void CopyPicture_Click();
+  void SavePicture_Click();
+  void PrintPicture_Click();
+  PictureDialogs& Dialogs() const;
+
   ViewState state_;
 
   PlotCanvas* Picture1 = nullptr;
@@ -159,7 +174,9 @@ class Main_frm final : public QWidget, public PointHost {
   StatusLine* Status_lbl = nullptr;
   ContextMenu* MainMenu = nullptr;
   QPointer<Chastnoe_frm> chastnoe_;
-  QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
+  QObject* helpKey_ = nullptr;                // the F1 filter on the eight controls that open help
+  PictureDialogs* pictureDialogs_ = nullptr;  // nullptr: the system's
+  QString pictureFolder_;                     // where the last picture was saved, this run
 
   bool shownBefore_ = false;
   bool rowChangedSincePress_ = false;  // the list's row moved since the last mouse press

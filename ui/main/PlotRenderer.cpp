@@ -10,6 +10,7 @@
 
 #include "formula/F_mdl.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/PlotTracer.h"
 #include "ui/main/WorldFrame.h"
 
 namespace {
@@ -101,7 +102,10 @@ void ForEachWholeNumber(float from, float to, DrawAt drawAt) {
   for (int k = 0; k <= lines; ++k) drawAt(static_cast<float>(first + k));
 }
 
-void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right) {
+// The drawing loops below take the plotting area or a PlotTracer: the same
+// samples, drawn as pixels or recorded as lines.
+template <typename Target>
+void DrawGridAndAxes(Target& canvas, const PlotView& view, float left, float right) {
   if (view.Mas < kGridMaxMas) {
     ForEachWholeNumber(left, right,
                        [&](float i) { canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour); });
@@ -138,7 +142,8 @@ Abscissas& SharedAbscissas() {
 
 // Separate points every Shag / 100: the abscissas of a chunk, their values
 // at once, then their pixels.
-void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float right,
+template <typename Target>
+void DrawPoints(Target& canvas, const PlotView& view, float left, float right,
                 std::span<const PlotCurve> curves) {
   const float h = view.Shag / kPointStepDivisor;  // a single, like Shag
   const double limit = SampleLimit(10'000.0, view, left, right);
@@ -223,7 +228,8 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
 // Segments from x to x + Shag, drawn whole when either end lies inside the
 // view; the edge of the area cuts them. Each sample is evaluated once: the
 // end of a segment is the start of the next.
-void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float right,
+template <typename Target>
+void DrawSegments(Target& canvas, const PlotView& view, float left, float right,
                   std::span<const PlotCurve> curves) {
   const double limit = SampleLimit(100.0, view, left, right);
   const double step = SampleStep(view.Shag, left, right, limit);
@@ -290,6 +296,23 @@ bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
   } else {
     DrawSegments(canvas, view, left, right, curves);
   }
+  return true;
+}
+
+bool TracePlot(PlotTracer& tracer, const PlotView& view, const PlotOptions& options,
+               std::span<const PlotCurve> curves) {
+  const float left = view.Xmin - view.XDop;
+  const float right = view.Xmax + view.XDop;
+  if (!WorldFrame::Usable(left, view.Ymax, right, view.Ymin)) return false;
+  // A picture is no redraw: the count stays the last drawing's.
+  const std::size_t drawSamples = gDrawSamples;
+  if (options.grid) DrawGridAndAxes(tracer, view, left, right);
+  if (options.bestVid) {
+    DrawPoints(tracer, view, left, right, curves);
+  } else {
+    DrawSegments(tracer, view, left, right, curves);
+  }
+  gDrawSamples = drawSamples;
   return true;
 }
 

@@ -49,6 +49,7 @@ class HelpTextTest : public QObject {
   void everyFunctionLineIsListed();
   void operatorLine_data();
   void operatorLine();
+  void pictureCommandsNamed();
 };
 
 void HelpTextTest::linesEndWithCrLf() {
@@ -198,6 +199,15 @@ void HelpTextTest::operatorLine() {
   QVERIFY(AllBlanks(found->mid(start.size(), kOperatorNameColumn - start.size())));
   QVERIFY2(found->mid(kOperatorNameColumn).startsWith(name), qPrintable(*found));
   if (op == u"^") QVERIFY(found->contains(QStringLiteral("x^y")));
+}
+
+// The context menu's picture commands, with their keys.
+void HelpTextTest::pictureCommandsNamed() {
+  const QString& text = ui::HelpText();
+  for (const char* words : {"Копировать рисунок", "Ctrl+Shift+C", "Сохранить рисунок…", "Ctrl+S",
+                            "Печать…", "Ctrl+P"}) {
+    QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+  }
 }
 
 QTEST_APPLESS_MAIN(HelpTextTest)
