@@ -4,12 +4,15 @@
 // values overflow. Every drawing must finish, draw what it can and leave the
 // view's invariants intact.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
@@ -235,6 +238,17 @@ class ExtremeViewTest : public QObject {
     } else {
       QCOMPARE(f.status->text(), kDrawFailed);
     }
+
+    // The picture of this view: an SVG that parses, with the diagonal in it
+    // when the view could be drawn.
+    QGuiApplication::clipboard()->clear();
+    QApplication::setActiveWindow(f.window.get());  // the far views come from the dialog
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasImage());
+    const QByteArray svg = copied->data(QStringLiteral("image/svg+xml"));
+    QVERIFY(QSvgRenderer(svg).isValid());
+    QCOMPARE(svg.contains("#ff0000"), drawable);
 
     // Pointer work at this scale. A view that cannot be drawn keeps the frame
     // of the last drawing, and the pointer reports positions in it.
