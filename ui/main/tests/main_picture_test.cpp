@@ -23,6 +23,7 @@
 #include "ui/main/PictureExport.h"
 #include "ui/main/PlotTracer.h"
 #include "ui/main/tests/MainWindowDriver.h"
+#include "ui/main/tests/PointerDriver.h"
 
 using namespace driver;
 
@@ -162,6 +163,52 @@ class MainPictureTest : public QObject {
     QCOMPARE(items.at(5)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     QCOMPARE(items.at(6)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(items.at(7)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+  }
+
+  // From the menu of a selection: the whole plot without the markers shown
+  // at that moment, and the status line given back as after a dismissed menu.
+  void fromTheMenu_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("copy") << "CopyPicture_mnu";
+    QTest::newRow("save") << "SavePicture_mnu";
+    QTest::newRow("print") << "PrintPicture_mnu";
+  }
+  void fromTheMenu() {
+    QFETCH(QString, item);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTemporaryDir dir;
+    AnsweredDialogs dialogs;
+    dialogs.fileName = dir.filePath(QStringLiteral("график"));
+    dialogs.printTo = dir.filePath(QStringLiteral("печать.pdf"));
+    f.window->SetPictureDialogs(&dialogs);
+    pointer::Mouse mouse(f.canvas);
+    {
+      pointer::PopupAnswer answer(*f.window, {item});
+      mouse.Drag(Qt::RightButton, mouse.At(1.0f, 0.0f), mouse.At(2.0f, 0.0f));
+      QCOMPARE(answer.Popups(), 1);
+      QVERIFY(!answer.GaveUp());
+      QVERIFY(answer.WhenShown().line1Visible && answer.WhenShown().line2Visible);
+    }
+    f.window->SetPictureDialogs(nullptr);
+    QVERIFY(!f.State().MenuDone);
+    QCOMPARE(f.status->text(), QStringLiteral("Помощь - [F1]"));
+    QVERIFY(f.line1->isHidden() && f.line2->isHidden());
+    if (item == "CopyPicture_mnu") {
+      const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+      QVERIFY(data && data->hasImage());
+      const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "png");
+      QVERIFY(png.convertToFormat(QImage::Format_RGB32) ==
+              f.canvas->RetainedImage().convertToFormat(QImage::Format_RGB32));
+    } else if (item == "SavePicture_mnu") {
+      // No extension: the first filter's is added.
+      QCOMPARE(dialogs.saveAsked, 1);
+      QVERIFY(!QImage(dialogs.fileName + QStringLiteral(".png")).isNull());
+    } else {
+      QCOMPARE(dialogs.printAsked, 1);
+      QFile printed(dialogs.printTo);
+      QVERIFY(printed.open(QIODevice::ReadOnly) && printed.read(4) == "%PDF");
+    }
   }
 
   // The window's keys, from the formula field and from the list; Ctrl+C in
@@ -427,6 +474,29 @@ class MainPictureTest : public QObject {
     const QString text = PdfText(dialogs.printTo);
     QVERIFY2(text.contains(QStringLiteral("Sin(x)")) && text.contains(QStringLiteral("x^2/4")),
              qPrintable(text));
+  }
+
+  // One unit to the centimetre where the page has room, else as large as
+  // fits; centred across, at the top, clear of the room kept below.
+  void placeOnPage_data() {
+    QTest::addColumn<float>("half");  // the view runs from -half to half on both axes
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<double>("below");
+    QTest::addColumn<QRectF>("place");
+    QTest::newRow("fits") << 5.0f << QSizeF(2000, 3000) << 0.0 << QRectF(500, 0, 1000, 1000);
+    QTest::newRow("fits exactly") << 10.0f << QSizeF(2000, 3000) << 0.0 << QRectF(0, 0, 2000, 2000);
+    QTest::newRow("too wide") << 20.0f << QSizeF(2000, 3000) << 0.0 << QRectF(0, 0, 2000, 2000);
+    QTest::newRow("too tall with the list")
+        << 5.0f << QSizeF(2000, 1500) << 600.0 << QRectF(550, 0, 900, 900);
+  }
+  void placeOnPage() {
+    QFETCH(float, half);
+    QFETCH(QSizeF, page);
+    QFETCH(double, below);
+    QFETCH(QRectF, place);
+    PlotPicture picture;
+    picture.frame = WorldFrame(-half, half, half, -half, 400, 400);
+    QCOMPARE(picture::PlaceOnPage(picture, page, kPixelsPerCm, below), place);
   }
 
   // The recording of the renderer's calls: segments that follow each other
