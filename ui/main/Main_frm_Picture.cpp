@@ -81,6 +81,9 @@ void Main_frm::CopyPicture_Click() {
 }
 
 void Main_frm::SavePicture_Click() {
+  // A dialog opened by a key in the middle of a drag would take the release
+  // that ends the gesture.
+  if (state_.MouseIsDown) return;
   const QStringList filters = picture::Filters();
   QString filter = filters.front();
   const QString suggested = pictureFolder_.isEmpty()
@@ -99,6 +102,7 @@ void Main_frm::SavePicture_Click() {
 }
 
 void Main_frm::PrintPicture_Click() {
+  if (state_.MouseIsDown) return;
   QPrinter printer(QPrinter::HighResolution);
   if (!Dialogs().SetUpPrinter(this, printer)) return;
   std::vector<picture::PrintedFormula> formulas;

@@ -252,6 +252,26 @@ class MainPictureTest : public QObject {
     f.window->SetPictureDialogs(nullptr);
   }
 
+  // Save and print wait for the end of a drag: their dialogs would take the
+  // release that ends it.
+  void noDialogDuringADrag() {
+    MainWindow f;
+    QVERIFY(f.Ready());
+    AnsweredDialogs dialogs;
+    f.window->SetPictureDialogs(&dialogs);
+    pointer::Mouse mouse(f.canvas);
+    mouse.Press(Qt::LeftButton, mouse.At(0.0f, 0.0f));
+    mouse.Move(mouse.At(1.0f, 0.0f));
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+S")));
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(dialogs.saveAsked + dialogs.printAsked, 0);
+    mouse.Release(Qt::LeftButton, mouse.At(1.0f, 0.0f));
+    QVERIFY(!f.State().MouseIsDown);
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(dialogs.saveAsked, 1);
+    f.window->SetPictureDialogs(nullptr);
+  }
+
   // A PNG of the area's device pixels, equal to a grab of the area, and the
   // SVG in the same entry; neither holds the readout. On a dark palette the
   // plot keeps its white background.
