@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ui/main/ContextMenu.h"

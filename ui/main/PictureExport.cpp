@@ -16,6 +16,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace picture {
 
@@ -164,6 +165,7 @@ QByteArray Encode(const PlotPicture& picture, Format format) {
 
 QMimeData* ClipboardData(const PlotPicture& picture) {
   auto* data = new QMimeData;
+  if (picture.PixelSize().isEmpty()) return data;
   if (!picture.screen.isNull()) {
     data->setImageData(picture.screen);
     const QByteArray png = PngOf(picture.screen);

@@ -13,9 +13,6 @@
 
 class QMimeData;
 class QPagedPaintDevice;
-class QPainter;
-class QPrinter;
-class QWidget;
 
 namespace picture {
 
