@@ -9,11 +9,17 @@
 // with x, 70-103 closes a level and applies the operation to it; while the
 // tokeniser runs, 200 + pending marks an opening bracket and 200 a closing
 // one. A 35th operation moves 35 and every code after it, that is, every
-// stored program and every byte-code test. Adding a function is one
-// enumerator with its row in kOperationWords, plus its library function;
-// the derived codes follow by themselves, and the assertions on the fixed
-// numbers below then fail on purpose, to make the change of format a
-// decision rather than an accident.
+// stored program and every byte-code test.
+//
+// Adding a function is its enumerator with its row in kOperationWords, and
+// its row in library::kFunctions (the function, and whether it gives -0 at
+// -0); both tables are checked against the enumerators when they compile,
+// and a test checks the flag. The derived codes, the tokeniser, the compiled
+// form and the window tests' random formulas follow by themselves, and a
+// test finds the word missing from fuzz/formula.dict. Left by hand: the
+// function's line in the help text, and the fixed numbers asserted below,
+// which then fail on purpose, to make the change of format a decision
+// rather than an accident.
 #pragma once
 
 #include <array>

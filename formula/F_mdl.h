@@ -17,6 +17,9 @@ void InitF(std::int32_t n);
 // Translates a formula text (UTF-8) into a slot; read the outcome with GetFErr.
 void SetF(std::int32_t slot, std::string_view text);
 
+// True when the slot number lies inside the table that InitF dimensioned.
+bool SlotExists(std::int32_t slot);
+
 // True when the slot's last translation failed (or the slot does not exist).
 bool GetFErr(std::int32_t slot);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "formula/CalcF.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"

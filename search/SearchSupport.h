@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "formula/machine/SlotTable.h"
+#include "formula/F_mdl.h"
 #include "search/SingleRange.h"
 
 namespace Functions_Mdl::detail {
@@ -23,7 +23,7 @@ inline constexpr float kStopWidth = 0.00001F;
 inline constexpr int kMaxWalkIterations = 100'000;
 
 // A slot the searches may evaluate: inside the dimensioned table.
-inline bool SlotExists(std::int32_t slot) { return F_mdl::FindSlot(slot) != nullptr; }
+using F_mdl::SlotExists;
 
 // Rounds to single precision; false when the value is not finite or lies
 // beyond the single range, which the searches treat as an arithmetic fault.

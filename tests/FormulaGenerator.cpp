@@ -1,14 +1,23 @@
 #include "tests/FormulaGenerator.h"
 
+#include "formula/ByteCode.h"
+
 namespace {
 
-// The language's 29 function names.
-const QStringList kFunctions = {"sin",     "cos",     "tg",     "sec",     "csc",     "ctg",
-                                "arcsin",  "arccos",  "arctg",  "arcsec",  "arccsc",  "arcctg",
-                                "hsin",    "hcos",    "htg",    "hsec",    "hcsc",    "hctg",
-                                "harcsin", "harccos", "harctg", "harcsec", "harccsc", "harcctg",
-                                "abs",     "ln",      "lg",     "exp",     "sqr"};
-const QStringList kOperators = {"+", "-", "*", "/", "^"};
+// The language's function names and operators, from the byte code's own
+// table, so that a new function is typed here too.
+QStringList WordsOf(bool (*wanted)(unsigned)) {
+  QStringList words;
+  for (const F_mdl::OperationWord& entry : F_mdl::kOperationWords) {
+    if (wanted(entry.op)) {
+      words.append(
+          QString::fromLatin1(entry.word.data(), static_cast<qsizetype>(entry.word.size())));
+    }
+  }
+  return words;
+}
+const QStringList kFunctions = WordsOf(&F_mdl::IsFunction);
+const QStringList kOperators = WordsOf(&F_mdl::IsOperator);
 // Characters that are no part of the language, typed where a user slips.
 const QStringList kStray = {"#",  "@",  "$", "%", "&",      "!",      "?",  ";", ":", "'",
                             "\"", "\\", "|", "~", "`",      "_",      "=",  "<", ">", "[",

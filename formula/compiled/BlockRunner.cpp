@@ -38,20 +38,6 @@ namespace {
 constexpr std::size_t kN = kBlockSize;
 using Lane = std::array<double, kN>;
 
-// Working storage of the runner, one instance for the module like the
-// walk's: the running values, a second lane for a step's inner value, the
-// values put aside (one lane per spill position), the elements failed on
-// the way, and the abscissas of the last, partial block.
-struct BlockStorage {
-  alignas(64) Lane acc{};
-  alignas(64) Lane tmp{};
-  alignas(64) Lane xPad{};
-  alignas(64) std::array<std::uint8_t, kN> failed{};
-  alignas(64) std::array<Lane, kLevelCount> spill{};
-  const double* x = nullptr;  // the block's abscissas
-};
-BlockStorage gBlock;
-
 // isfinite, in a form the vectoriser takes: v - v is 0 exactly for every
 // finite v and NaN otherwise.
 inline bool Finite(double v) { return v - v == 0.0; }

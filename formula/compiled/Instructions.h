@@ -62,7 +62,7 @@ enum class Post : std::uint8_t {
 
 enum class StepKind : std::uint8_t {
   kLoad,                  // acc := left
-  kBinary,                // acc := left (code 1-5) right
+  kBinary,                // acc := left (operator code) right
   kPlannedPower,          // acc := left ^ k, with the exponent planned in advance
   kFunction,              // acc := function code (left)
   kBinaryPair,            // acc := acc (code) (left (code2) right)

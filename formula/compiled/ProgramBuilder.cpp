@@ -45,12 +45,6 @@ Src SourceOf(const Node& n) {
 
 bool IsCommutative(std::uint8_t op) { return op == kAdd || op == kMul; }
 
-// The functions that give -0 for a -0 argument; every other one never
-// returns -0 at all.
-bool KeepsNegativeZero(std::uint8_t code) {
-  return code == kSin || code == kTg || code == kArcSin || code == kArcTg || code == kSqr;
-}
-
 // The value of every level, as an expression over x and constants.
 class ExpressionTree {
  public:
@@ -126,7 +120,8 @@ class ExpressionTree {
       case NodeKind::kPower:
         return false;
       case NodeKind::kFunction:
-        return !KeepsNegativeZero(n.code) || NeverNegativeZero(n.left);
+        // -0 only at -0, and only where the function's row says so.
+        return !library::KeepsNegativeZero(n.code) || NeverNegativeZero(n.left);
     }
     return false;
   }

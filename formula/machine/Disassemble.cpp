@@ -1,13 +1,14 @@
-// Input: byte codes (final or still carrying bracket codes 200..234) and constants.
-// Output: one line such as "1 35 35 36 75 72 | +2 ( ( +x )sin )*".
+// Input: byte codes (final or still carrying pending bracket codes) and constants.
+// Output: one line of the codes as numbers, then their tokens such as
+// "+2 ( ( +x )sin )*".
 #include "formula/machine/Disassemble.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
 
 #include "formula/ByteCode.h"
-#include "formula/F_mdl.h"
 #include "formula/machine/SlotTable.h"
 
 namespace F_mdl {
@@ -62,12 +63,12 @@ std::string Disassemble(const std::vector<std::uint8_t>& codes,
 }
 
 std::string Disassemble(std::int32_t slot) {
-  std::vector<double> constants;
-  constants.reserve(kConstSize);
-  for (std::int32_t k = 0; k < static_cast<std::int32_t>(kConstSize); ++k) {
-    constants.push_back(GetFConst(slot, k));
-  }
-  return Disassemble(GetFCode(slot), constants);
+  const Slot* s = FindSlot(slot);
+  if (s == nullptr) return Disassemble({}, {});
+  const std::size_t count = std::min<std::size_t>(s->FCodeLen + std::size_t{1}, kCodeSize);
+  const auto end = s->FCode.begin() + static_cast<std::ptrdiff_t>(count);
+  return Disassemble(std::vector<std::uint8_t>(s->FCode.begin(), end),
+                     std::vector<double>(s->FConst.begin(), s->FConst.end()));
 }
 
 }  // namespace F_mdl

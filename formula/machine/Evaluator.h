@@ -1,40 +1,37 @@
-// The evaluation side of the formula module: the machine that runs a slot's
-// byte code for one x. WalkF is the machine read byte by byte; CalcF runs
-// the same code compiled by RebuildProgram and gives the same results, bit
-// for bit, failures included.
+// The evaluation machine that runs a slot's byte code for one x. WalkF is
+// the machine read byte by byte; CalcF runs the same code compiled by
+// RebuildProgram and gives the same results, bit for bit, failures included.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "formula/ByteCode.h"
 #include "formula/machine/SlotTable.h"
 
 namespace F_mdl {
 
-// Working storage of the machine, one instance for the module; reset at the
-// start of every evaluation. The compiled form puts its spilled values in
-// FLevel too.
+// Working storage of the machine, one instance for the module (gEvaluator,
+// defined with the engine's other state in EngineState.cpp); reset at the
+// start of every evaluation. The compiled form puts its spilled values in FLevel
+// too.
 struct EvaluatorState {
   std::array<double, kLevelCount> FLevel{};  // running value of each open level
   std::uint8_t FDepth = 0;                   // current level
   std::uint8_t FConstIdx = 0;                // next constant of the slot
 };
 
-EvaluatorState& Evaluator();
+extern EvaluatorState gEvaluator;
 
-// Operation op (1-34) on running value a with operand w: + - * / ^, or the
-// function of w (a discarded). Non-finite when the step fails.
+// Operation op (kAdd..kLastFunction) on running value a with operand w:
+// + - * / ^, or the function of w (a discarded). Non-finite when the step
+// fails.
 double ApplyOperation(std::uint8_t op, double a, double w);
 
 // The byte-by-byte walk of the slot's code at x. False (y unchanged) when the
 // evaluation fails: a step without a finite value, a closing bracket at level
-// 0, a level beyond 150, a constant beyond the slot's 101 or a code length
-// beyond its 201 positions.
+// 0, a level beyond the last of kLevelCount, a constant beyond the slot's
+// kConstSize or a code length beyond its kCodeSize positions.
 bool WalkF(std::int32_t slot, double x, double& y);
-
-// The compiled form of a slot in words, for messages of failing checks.
-std::string DescribeProgram(std::int32_t slot);
 
 }  // namespace F_mdl

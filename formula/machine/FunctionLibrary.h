@@ -1,4 +1,5 @@
-// The 29 named functions of the formula language (operation codes 6-34).
+// The 29 named functions of the formula language (operations kFirstFunction
+// to kLastFunction).
 // Each is built from the math library's primitives in one fixed form; the
 // form decides the rounding and the points where a function has no value.
 // A function without a value returns a non-finite double (never throws,
@@ -157,20 +158,26 @@ inline double Abs(double v) { return std::fabs(v); }
 inline double Sqr(double v) { return std::sqrt(v); }  // NaN below 0, -0 at -0
 
 // The functions by operation code: entry i is operation kFirstFunction + i.
+// keepsNegativeZero: the function gives -0 at -0. No function gives -0 for
+// any other argument, so where the argument cannot be -0 neither can the
+// value, and the compiled form may drop an addition of 0 to it.
 using Function = double (*)(double);
 struct FunctionEntry {
   Operation code;
+  bool keepsNegativeZero;
   Function run;
 };
 inline constexpr FunctionEntry kFunctions[kFunctionCount] = {
-    {kSin, &Sin},       {kCos, &Cos},         {kTg, &Tg},           {kSec, &Sec},
-    {kCsc, &Csc},       {kCTg, &CTg},         {kArcSin, &ArcSin},   {kArcCos, &ArcCos},
-    {kArcTg, &ArcTg},   {kArcSec, &ArcSec},   {kArcCsc, &ArcCsc},   {kArcCTg, &ArcCTg},
-    {khSin, &hSin},     {khCos, &hCos},       {khTg, &hTg},         {khSec, &hSec},
-    {khCsc, &hCsc},     {khCTg, &hCTg},       {khArcSin, &hArcSin}, {khArcCos, &hArcCos},
-    {khArcTg, &hArcTg}, {khArcSec, &hArcSec}, {khArcCsc, &hArcCsc}, {khArcCTg, &hArcCTg},
-    {kAbs, &Abs},       {kLn, &Ln},           {kLg, &Lg},           {kExp, &Exp},
-    {kSqr, &Sqr},
+    {kSin, true, &Sin},          {kCos, false, &Cos},         {kTg, true, &Tg},
+    {kSec, false, &Sec},         {kCsc, false, &Csc},         {kCTg, false, &CTg},
+    {kArcSin, true, &ArcSin},    {kArcCos, false, &ArcCos},   {kArcTg, true, &ArcTg},
+    {kArcSec, false, &ArcSec},   {kArcCsc, false, &ArcCsc},   {kArcCTg, false, &ArcCTg},
+    {khSin, false, &hSin},       {khCos, false, &hCos},       {khTg, false, &hTg},
+    {khSec, false, &hSec},       {khCsc, false, &hCsc},       {khCTg, false, &hCTg},
+    {khArcSin, false, &hArcSin}, {khArcCos, false, &hArcCos}, {khArcTg, false, &hArcTg},
+    {khArcSec, false, &hArcSec}, {khArcCsc, false, &hArcCsc}, {khArcCTg, false, &hArcCTg},
+    {kAbs, false, &Abs},         {kLn, false, &Ln},           {kLg, false, &Lg},
+    {kExp, false, &Exp},         {kSqr, true, &Sqr},
 };
 
 constexpr bool FunctionsFollowTheEnumerators() {
@@ -184,9 +191,16 @@ static_assert(FunctionsFollowTheEnumerators(), "entry i must be operation kFirst
 // The library function of a function code (kFirstFunction..kLastFunction).
 constexpr Function FunctionOf(std::uint8_t code) { return kFunctions[code - kFirstFunction].run; }
 
+// Whether the operation is a function that gives -0 at -0 (false for any
+// other number).
+constexpr bool KeepsNegativeZero(std::uint8_t code) {
+  return IsFunction(code) && kFunctions[code - kFirstFunction].keepsNegativeZero;
+}
+
 }  // namespace library
 
-// The function with the given code (6-34) at v; kNoValue for any other code.
+// The function with the given code (kFirstFunction..kLastFunction) at v;
+// kNoValue for any other code.
 double ApplyFunction(std::uint8_t code, double v);
 
 // pi/2 as the functions use it: 2*arctan(1).

@@ -5,11 +5,6 @@
 
 namespace F_mdl {
 
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> table;
-  return table;
-}
-
 Slot* FindSlot(std::int32_t slot) {
   std::vector<Slot>& table = Slots();
   if (slot < 0 || slot > kMaxSlot) return nullptr;

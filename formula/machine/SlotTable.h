@@ -23,18 +23,11 @@ struct Slot {
   std::string FErrText;
 };
 
-// The table dimensioned by InitF; empty before the first InitF.
+// The table dimensioned by InitF; empty before the first InitF. It is kept
+// with the engine's other state in EngineState.cpp.
 std::vector<Slot>& Slots();
 
 // The slot, or nullptr when the number lies outside the dimensioned table.
 Slot* FindSlot(std::int32_t slot);
-
-}  // namespace F_mdl
-
-namespace F_mdl {
-
-// Owned by the evaluator: refreshes whatever it derives from a slot's codes.
-// Called for a slot whenever its codes change (InitF, every SetF).
-void RebuildProgram(std::int32_t slot);
 
 }  // namespace F_mdl

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "formula/machine/FunctionLibrary.h"
 #include "formula/tests/EvaluatorTestSupport.h"
@@ -203,6 +204,26 @@ TEST_P(NonFiniteArgumentTest, HasNoValue) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFunction, NonFiniteArgumentTest,
                          ::testing::Range<std::uint8_t>(kFirstFunction, kLastFunction + 1));
+
+// The compiled form drops 0 + f(v) wherever f cannot give -0, trusting each
+// row's keepsNegativeZero: the flag must say whether f(-0) is -0, and no
+// function may give -0 anywhere else.
+TEST(FunctionLibraryTest, NegativeZeroFlagSaysWhatTheFunctionDoes) {
+  const auto isMinusZero = [](double v) { return v == 0.0 && std::signbit(v); };
+  for (const library::FunctionEntry& entry : library::kFunctions) {
+    const std::string_view word = WordOf(entry.code);
+    EXPECT_EQ(entry.keepsNegativeZero, isMinusZero(entry.run(-0.0))) << word << " at -0";
+    EXPECT_EQ(library::KeepsNegativeZero(entry.code), entry.keepsNegativeZero) << word;
+    for (const double v : {0.0, 5e-324, 1e-300, 1e-8, 0.5, 1.0, 2.0, kPi, 1e10, 1e300}) {
+      for (const double signedV : {v, -v}) {
+        if (isMinusZero(signedV)) continue;
+        EXPECT_FALSE(isMinusZero(entry.run(signedV))) << word << " at " << Text(signedV);
+      }
+    }
+  }
+  EXPECT_FALSE(library::KeepsNegativeZero(kAdd));
+  EXPECT_FALSE(library::KeepsNegativeZero(0));
+}
 
 TEST(FunctionLibraryTest, CodesOutsideTheFunctionsHaveNoValue) {
   for (const int code : {0, int{kAdd}, int{kPow}, int{kOpenCode}, 255}) {

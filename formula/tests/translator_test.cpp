@@ -3,7 +3,10 @@
 // normalisation, bracketing, tokenising and bracket resolution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,6 +204,46 @@ INSTANTIATE_TEST_SUITE_P(
                       FunctionCase{"ln", kLn}, FunctionCase{"lg", kLg}, FunctionCase{"exp", kExp},
                       FunctionCase{"sqr", kSqr}),
     RowName{});
+
+// The fuzz target's dictionary lists the language's words for the fuzzer to
+// splice in; a word missing there is one the fuzzer rarely spells, and a word
+// the language lost would only waste its time. Entries of letters alone, in
+// any case, must be words of the keyword table or the variable.
+std::vector<std::string> DictionaryEntries() {
+  std::ifstream file(PLOTIKS_FUZZ_DICTIONARY);
+  std::vector<std::string> entries;
+  std::string line;
+  while (std::getline(file, line)) {
+    const std::size_t open = line.find('"');
+    const std::size_t close = line.rfind('"');
+    if (line.starts_with('#') || open == std::string::npos || close <= open) continue;
+    entries.push_back(line.substr(open + 1, close - open - 1));
+  }
+  return entries;
+}
+
+TEST(KeywordTableTest, FuzzDictionaryHasEveryWordAndNoOther) {
+  const std::vector<std::string> entries = DictionaryEntries();
+  ASSERT_FALSE(entries.empty()) << "no entries read from " << PLOTIKS_FUZZ_DICTIONARY;
+  for (const OperationWord& entry : kOperationWords) {
+    EXPECT_NE(std::find(entries.begin(), entries.end(), entry.word), entries.end())
+        << "\"" << entry.word << "\" is missing from " << PLOTIKS_FUZZ_DICTIONARY;
+  }
+  for (const std::string& entry : entries) {
+    const bool letters = !entry.empty() && std::all_of(entry.begin(), entry.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
+    if (!letters) continue;
+    std::string word = entry;
+    std::transform(word.begin(), word.end(), word.begin(), [](char c) {
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    const bool known =
+        word == "x" || std::any_of(kOperationWords.begin(), kOperationWords.end(),
+                                   [&](const OperationWord& w) { return w.word == word; });
+    EXPECT_TRUE(known) << "\"" << entry << "\" in the dictionary is no word of the language";
+  }
+}
 
 // The codes as the tokeniser leaves them, before bracket resolution: openings
 // carry 200 + the pending code and every closing is a bare 200.

@@ -1,6 +1,7 @@
 // Input: the bracketed working text, ending at the first 0.
-// Output: FCode positions 0..FCodeLen with brackets still as 200 + pending and
-// 200, FConst with the numbers in order; or a message in the current slot.
+// Output: FCode positions 0..FCodeLen with brackets still pending (openings
+// PendingOpenCode of the pending operation, closings kPendingClose), FConst
+// with the numbers in order; or a message in the current slot.
 #include "formula/translate/ParseF.h"
 
 #include <array>

@@ -1,5 +1,6 @@
-// Input: codes 0..FCodeLen with openings 201..234 and closings 200.
-// Output: openings 35, closings 70..103.
+// Input: codes 0..FCodeLen with pending openings (PendingOpenCode of the
+// operation they carry) and bare closings (kPendingClose).
+// Output: openings kOpenCode, closings CloseCode of the carried operation.
 #include "formula/translate/ResolveBrackets.h"
 
 #include "formula/ByteCode.h"

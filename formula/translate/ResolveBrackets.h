@@ -10,8 +10,8 @@ namespace F_mdl {
 // Rewrites the bracket codes of the current slot in place.
 void ResolveBrackets();
 
-// Rewrites the opening bracket at position i to 35 and its partner to 69 + the
-// pending code it carried.
+// Rewrites the pending opening at position i to kOpenCode and its partner to
+// the CloseCode of the operation the opening carried.
 void MatchBracket(std::int32_t i);
 
 }  // namespace F_mdl

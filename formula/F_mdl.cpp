@@ -1,9 +1,11 @@
 // The translation side of the module's entry points: dimensioning the slot
-// table, translating a text into a slot, and reading a slot's outcome.
+// table, translating a text into a slot, and reading a slot's outcome. The
+// evaluation side is CalcF.cpp.
 #include "formula/F_mdl.h"
 
 #include <algorithm>
 
+#include "formula/CalcF.h"
 #include "formula/machine/SlotTable.h"
 #include "formula/translate/BracketPasses.h"
 #include "formula/translate/ParseF.h"
@@ -38,6 +40,8 @@ void SetF(std::int32_t slot, std::string_view text) {
   }
   RebuildProgram(slot);
 }
+
+bool SlotExists(std::int32_t slot) { return FindSlot(slot) != nullptr; }
 
 bool GetFErr(std::int32_t slot) {
   const Slot* target = FindSlot(slot);
