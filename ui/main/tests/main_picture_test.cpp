@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -494,6 +495,72 @@ class MainPictureTest : public QObject {
     const QString text = PdfText(dialogs.printTo);
     QVERIFY2(text.contains(QStringLiteral("Sin(x)")) && text.contains(QStringLiteral("x^2/4")),
              qPrintable(text));
+  }
+
+  // The SVG drawn at the area's size covers the screen's curve pixel for
+  // pixel, give or take one, and draws no curve where the screen has none:
+  // the same gaps, in either mode and width.
+  void svgFollowsTheScreen_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("points");
+    QTest::addColumn<bool>("bold");
+    for (const char* formula : {"Sin(x)", "Tg(x)", "Sqr(x)*Sin(1/x)"}) {
+      for (const bool points : {true, false}) {
+        for (const bool bold : {false, true}) {
+          QTest::addRow("%s, %s, %s", formula, points ? "points" : "segments",
+                        bold ? "bold" : "thin")
+              << formula << points << bold;
+        }
+      }
+    }
+  }
+  void svgFollowsTheScreen() {
+    QFETCH(QString, formula);
+    QFETCH(bool, points);
+    QFETCH(bool, bold);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    RetypeField(f.field, formula);
+    PressEnter(f.field);
+    if (!points) f.bestVid->click();
+    if (bold) f.linii->click();
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QImage screen = f.canvas->RetainedImage().convertToFormat(QImage::Format_RGB32);
+    QImage drawn(screen.size(), QImage::Format_RGB32);
+    drawn.fill(kWhite);
+    {
+      QPainter painter(&drawn);
+      QSvgRenderer(data->data(QStringLiteral("image/svg+xml"))).render(&painter);
+    }
+    const auto reddish = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 170 && qBlue(p) < 170; };
+    const auto near = [](const QImage& image, int c, int r, int reach, auto test) {
+      for (int dr = -reach; dr <= reach; ++dr) {
+        for (int dc = -reach; dc <= reach; ++dc) {
+          if (image.rect().contains(c + dc, r + dr) && test(image.pixel(c + dc, r + dr)))
+            return true;
+        }
+      }
+      return false;
+    };
+    const int reach = bold ? 2 : 1;
+    int missed = 0;
+    int extra = 0;
+    int red = 0;
+    for (int r = 0; r < screen.height(); ++r) {
+      for (int c = 0; c < screen.width(); ++c) {
+        if (IsRed(screen.pixel(c, r))) {
+          ++red;
+          if (!near(drawn, c, r, reach, reddish)) ++missed;
+        }
+        if (IsRed(drawn.pixel(c, r)) && !near(screen, c, r, reach + 1, IsRed)) ++extra;
+      }
+    }
+    QVERIFY(red > 0);
+    QVERIFY2(missed == 0 && extra == 0,
+             qPrintable(
+                 QString("%1 of %2 red pixels missed, %3 extra").arg(missed).arg(red).arg(extra)));
   }
 
   // One unit to the centimetre where the page has room, else as large as
