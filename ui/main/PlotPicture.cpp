@@ -46,5 +46,6 @@ void PaintPicture(QPainter& painter, const PlotPicture& picture, const QRectF& t
     painter.setPen(pen);
     painter.drawPolyline(line.at);
   }
+  // The mark of a found point, once the plot has one, goes here over the curves.
   painter.restore();
 }
