@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -93,6 +94,7 @@ bool IsGrid(QRgb pixel) {
   return qBlue(pixel) > 200 && qBlue(pixel) > qRed(pixel) + 60 && qBlue(pixel) > qGreen(pixel) + 60;
 }
 bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
+bool IsPurple(QRgb pixel) { return qRed(pixel) > 150 && qBlue(pixel) > 150 && qGreen(pixel) < 80; }
 
 // The smallest rectangle holding every pixel that passes.
 template <typename Test>
@@ -492,6 +494,7 @@ class MainPictureTest : public QObject {
     // The current formula in red under the plot, the other in purple.
     const QRect below(0, grid.bottom() + 1, page->width(), page->height() - grid.bottom() - 1);
     QVERIFY(!Extent(*page, IsRed, below).isEmpty());
+    QVERIFY(!Extent(*page, IsPurple, below).isEmpty());
     const QString text = PdfText(dialogs.printTo);
     QVERIFY2(text.contains(QStringLiteral("Sin(x)")) && text.contains(QStringLiteral("x^2/4")),
              qPrintable(text));
@@ -584,6 +587,25 @@ class MainPictureTest : public QObject {
     PlotPicture picture;
     picture.frame = WorldFrame(-half, half, half, -half, 400, 400);
     QCOMPARE(picture::PlaceOnPage(picture, page, kPixelsPerCm, below), place);
+  }
+
+  // A list longer than the page goes on over the next pages.
+  void longListGoesOn() {
+    std::vector<picture::PrintedFormula> formulas;
+    for (int i = 0; i < 120; ++i) formulas.push_back({QString("x+%1").arg(i), kPurple});
+    PlotPicture picture;
+    picture.frame = WorldFrame(-5.0f, 5.0f, 5.0f, -5.0f, 400, 400);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("список.pdf"));
+    {
+      QPdfWriter writer(pdf);
+      QVERIFY(picture::PaintPages(writer, picture, formulas));
+    }
+    const QString text = PdfText(pdf);
+    if (text.isEmpty()) QSKIP("pdftotext (Debian package poppler-utils) is not installed");
+    QVERIFY(text.contains(QStringLiteral("x+0")) && text.contains(QStringLiteral("x+119")));
+    QVERIFY2(text.count(u'\f') >= 2,
+             qPrintable(text));  // pdftotext ends each page with a form feed
   }
 
   // The recording of the renderer's calls: segments that follow each other
