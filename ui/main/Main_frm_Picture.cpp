@@ -54,7 +54,8 @@ PlotPicture Main_frm::CurrentPicture() const {
                       state_.XDop, state_.Mas,  state_.Shag};
   PlotOptions options;
   options.grid = Setka_check->isChecked();
-  options.bestVid = BestVid_check->isChecked();
+  // During a drag the screen shows segments, whatever the toggle says.
+  options.bestVid = BestVid_check->isChecked() && Picture1->Persistent();
   std::vector<PlotCurve> curves;
   for (int i = 0; i < F_lst->count(); ++i) {
     if (EntryTicked(i)) curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
