@@ -73,14 +73,12 @@ std::string CheckExtremum(std::int32_t slot, bool isMax, const Interval& i) {
   if (single < lo || single > hi) {
     return Describe("extremum left the interval", i) + ": x = " + std::to_string(x);
   }
-  // Every point the walk moved to was evaluated, and so was its start
-  // whenever the first step stayed inside.
-  if (x != static_cast<double>(i.a) && !Evaluates(slot, x)) {
+  // The search evaluates both ends and every point it keeps.
+  if (!Evaluates(slot, x)) {
     return Describe("extremum ended on a point that does not evaluate", i);
   }
-  if (std::fabs(static_cast<double>(i.b) - static_cast<double>(i.a)) > i.step &&
-      !Evaluates(slot, i.a)) {
-    return Describe("extremum succeeded although its start does not evaluate", i);
+  if (!Evaluates(slot, i.a) || !Evaluates(slot, i.b)) {
+    return Describe("extremum succeeded although an end does not evaluate", i);
   }
   return "";
 }

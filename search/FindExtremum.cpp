@@ -1,6 +1,6 @@
-// The extremum search: a walk from one end of the interval towards the other
-// that goes on while the value improves and turns back with half the step when
-// it does not. It finds the first local extremum met from the starting end.
+// The extremum search: the largest (or smallest) value of the closed interval.
+// The interval is sampled from one end to the other; the best sample is then
+// refined by a walk with halving steps between its two neighbouring samples.
 #include <algorithm>
 #include <cmath>
 
@@ -12,14 +12,79 @@ namespace Functions_Mdl {
 
 namespace {
 
+using detail::kMaxSampleSteps;
 using detail::kMaxWalkIterations;
 using detail::kMinStep;
 using detail::kStepShrink;
-using detail::ToSingle;
 
-// Whether moving from the value at p to the value at q is a step forward.
-// Equal values are not: the walk turns back on a plateau.
+// Whether the value yQ is better than yP. Equal values are not: the earlier
+// sample stays best, and the walk turns back on a plateau.
 bool Improves(bool isMax, double yP, double yQ) { return isMax ? yP < yQ : yP > yQ; }
+
+struct Sample {
+  double x;
+  double y;
+};
+
+// Samples a, a + h, a + 2h, ... while short of b, then b itself, and keeps
+// the first of the best. False when any sample cannot be evaluated.
+bool BestSample(std::int32_t slot, bool isMax, double a, double b, double h, Sample& best) {
+  const double direction = b < a ? -1.0 : 1.0;
+  if (!F_mdl::CalcF(slot, a, best.y)) {
+    return false;
+  }
+  best.x = a;
+  for (int k = 1; k <= kMaxSampleSteps; ++k) {
+    // Each abscissa from the end, not by adding: no drift over many steps.
+    double t = a + direction * h * k;
+    const bool last = direction > 0 ? t >= b : t <= b;
+    if (last) {
+      t = b;
+    }
+    double y = 0;
+    if (!F_mdl::CalcF(slot, t, y)) {
+      return false;
+    }
+    if (Improves(isMax, best.y, y)) {
+      best = Sample{t, y};
+    }
+    if (last) {
+      break;
+    }
+  }
+  return true;
+}
+
+// The halving walk from the best sample, kept between its neighbouring
+// samples lo..hi (already cut to the interval): it moves while the value
+// improves and turns back with half the step when it does not or when the
+// step would leave lo..hi. False when a point of the walk cannot be evaluated.
+bool Refine(std::int32_t slot, bool isMax, double lo, double hi, double step, Sample& p) {
+  // Ends at a step of 0.00001, or earlier in the halving when the first step
+  // is so small (a zoomed-in plot) that 0.00001 would end it at once.
+  const double lastStep = std::min(kMinStep, std::fabs(step) / kStepShrink);
+  for (int iterations = 0; std::fabs(step) > lastStep; ++iterations) {
+    if (iterations > kMaxWalkIterations) {
+      // Only a formula that wavers at every scale gets here; every point the
+      // walk moved to was better than the best sample, so p stands.
+      break;
+    }
+    const double q = p.x + step;
+    // Far from the origin a small step may vanish in p + step; the two points
+    // are then one and the walk turns as on a plateau.
+    double yQ = p.y;
+    const bool inside = q >= lo && q <= hi;
+    if (inside && q != p.x && !F_mdl::CalcF(slot, q, yQ)) {
+      return false;
+    }
+    if (inside && Improves(isMax, p.y, yQ)) {
+      p = Sample{q, yQ};
+    } else {
+      step = -step / 2;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -27,58 +92,33 @@ bool FindExtremum(std::int32_t slot, bool isMax, float a, float& b, double step,
   if (!detail::SlotExists(slot) || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(step)) {
     return false;
   }
-
-  // The walk ends at a step of 0.00001, or earlier in the halving when the
-  // first step is so small (a zoomed-in plot) that 0.00001 would end it at
-  // once: the precision then stays relative to the first step.
-  const double lastStep = std::min(kMinStep, std::fabs(step) / kStepShrink);
-
-  double p = a;
-  float lo = a;
-  float hi = b;
+  const double from = a;
+  const double to = b;
+  const double lo = std::min(from, to);
+  const double hi = std::max(from, to);
   if (a > b) {
-    // Walk from a down to b; the caller's b receives the larger end.
-    step = -step;
-    lo = b;
-    hi = a;
+    // The caller's b receives the larger end.
     b = a;
   }
 
-  int iterations = 0;
-  while (std::fabs(step) > lastStep) {
-    if (++iterations > kMaxWalkIterations) {
-      return false;
-    }
-    const double q = p + step;
-    // The ends are tested before anything is evaluated, so the walk never
-    // leaves the interval (as far as single precision tells).
-    float qSingle = 0;
-    if (!ToSingle(q, qSingle)) {
-      return false;
-    }
-    if ((step > 0 && qSingle > hi) || (step < 0 && qSingle < lo)) {
-      break;
-    }
-
-    double yP = 0;
-    if (!F_mdl::CalcF(slot, p, yP)) {
-      return false;
-    }
-    // Far from the origin a small step may vanish in p + step; the two points
-    // are then one, the values equal, and the walk turns as on a plateau.
-    double yQ = yP;
-    if (q != p && !F_mdl::CalcF(slot, q, yQ)) {
-      return false;
-    }
-
-    if (Improves(isMax, yP, yQ)) {
-      p = q;
-    } else {
-      step = -step / 2;
-    }
+  // More samples than kMaxSampleSteps take the step that gives exactly so many.
+  const double span = hi - lo;
+  double h = std::fabs(step);
+  if (!(span / kMaxSampleSteps < h)) {
+    h = span / kMaxSampleSteps;
   }
 
-  x = p;
+  Sample best{from, 0};
+  if (!BestSample(slot, isMax, from, to, h, best)) {
+    return false;
+  }
+  if (h > 0) {
+    const double walkStep = to < from ? -h : h;
+    if (!Refine(slot, isMax, std::max(lo, best.x - h), std::min(hi, best.x + h), walkStep, best)) {
+      return false;
+    }
+  }
+  x = best.x;
   return true;
 }
 

@@ -7,8 +7,12 @@
 
 namespace Functions_Mdl {
 
-// Walks from a towards b with halving steps to the first local maximum
-// (isMax) or minimum. True with the abscissa in x; false leaves x unchanged.
+// The abscissa of the largest (isMax) or smallest value of the slot on the
+// closed interval a..b: samples at the given step from a, the last one at b,
+// the best refined by a walk with halving steps (an end that keeps improving
+// is given exactly; among equal values the one nearest a). True with the
+// abscissa in x; false, x unchanged, when any evaluation fails. When a > b,
+// b receives a.
 bool FindExtremum(std::int32_t slot, bool isMax, float a, float& b, double step, double& x);
 
 // Bisects for a crossing of the slot with the X axis (other = 0) or with

@@ -17,9 +17,13 @@ inline constexpr double kStepShrink = 100.0;
 // The bisection stops once its ends, held in single precision, are this close.
 inline constexpr float kStopWidth = 0.00001F;
 
-// An extremum walk of more turns and moves than this gives up: an interval
-// millions of steps wide never comes from the plot, where it spans a few
-// hundred steps, and without a bound it could run for hours.
+// The extremum search samples its interval in at most this many steps; a
+// longer interval (never one selected on the plot, which spans a few hundred
+// steps) is sampled with a coarser step instead of for hours.
+inline constexpr int kMaxSampleSteps = 100'000;
+
+// The refining walk stops after this many turns and moves whatever its step:
+// only a formula that wavers at every scale could keep it going.
 inline constexpr int kMaxWalkIterations = 100'000;
 
 // A slot the searches may evaluate: inside the dimensioned table.

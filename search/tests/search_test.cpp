@@ -46,7 +46,7 @@ struct CaseName {
 };
 
 // ---------------------------------------------------------------------------
-// Extremum: where the walk ends.
+// Extremum: where the search ends.
 
 struct ExtremumCase {
   const char* name;
@@ -77,70 +77,54 @@ TEST_P(ExtremumFound, EndsAtTheExpectedAbscissa) {
 INSTANTIATE_TEST_SUITE_P(
     Search, ExtremumFound,
     testing::Values(
-        // The first step rises, the walk turns, and the half step leaves the interval.
-        ExtremumCase{"SinMinimumFromZeroStaysAtZero", "sin(x)", false, 0, 6.28F, 0.1, 0, 0},
-        ExtremumCase{"SinMinimumFromRightEnd", "sin(x)", false, 6.28F, 0, 0.1, 3 * kPi / 2,
+        ExtremumCase{"SinMaximumOnFirstHalfOfScreen", "sin(x)", true, 0, 3, 0.1, kPi / 2,
                      kWalkTolerance},
         ExtremumCase{"SinMaximumFromZero", "sin(x)", true, 0, 6.28F, 0.1, kPi / 2, kWalkTolerance},
+        ExtremumCase{"SinMinimumFromZero", "sin(x)", false, 0, 6.28F, 0.1, 3 * kPi / 2,
+                     kWalkTolerance},
+        ExtremumCase{"SinMinimumFromRightEnd", "sin(x)", false, 6.28F, 0, 0.1, 3 * kPi / 2,
+                     kWalkTolerance},
         ExtremumCase{"SinMaximumWalkingLeft", "sin(x)", true, 2, 1, 0.1, kPi / 2, kWalkTolerance},
         ExtremumCase{"SinMinimumOnNegativeInterval", "sin(x)", false, -3, 0, 0.1, -kPi / 2,
                      kWalkTolerance},
-        ExtremumCase{"SinMaximumOnFirstHalfOfScreen", "sin(x)", true, 0, 3, 0.1, kPi / 2,
-                     kWalkTolerance},
         ExtremumCase{"ParabolaMinimumPastStart", "(x-1)^2", false, -2, 3, 0.1, 1, kWalkTolerance},
-        // Only the first local extremum from the starting end is found.
-        ExtremumCase{"FirstLocalMaximumNotTheLargest", "x*sin(x)", true, 0, 9, 0.1, 2.028757838,
+        // The largest value, not the first local maximum met from a.
+        ExtremumCase{"LargerOfTwoLocalMaxima", "x*sin(x)", true, 0, 9, 0.1, 7.978665712413241,
                      kWalkTolerance},
-        // Equal values turn the walk back; the half step then leaves the interval.
+        // A function improving all the way gives the end exactly.
+        ExtremumCase{"SinMaximumAtTheFarEnd", "sin(x)", true, -2.5F, 1.2F, 0.1,
+                     static_cast<double>(1.2F), 0},
+        ExtremumCase{"RisingMaximumGivesB", "x", true, 0, 1, 0.3, 1, 0},
+        ExtremumCase{"RisingMinimumGivesReversedB", "x", false, 0, -1, 0.3, -1, 0},
+        ExtremumCase{"RisingMaximumGivesStart", "x", true, 1, 0, 0.3, 1, 0},
+        // Among equal values the one nearest the starting end wins.
         ExtremumCase{"ConstantMaximumGivesStart", "5", true, 0, 1, 0.1, 0, 0},
-        ExtremumCase{"ConstantMinimumGivesStart", "5", false, 0.5F, -1, 0.1, 0.5, 0}),
+        ExtremumCase{"ConstantMinimumGivesStart", "5", false, 0.5F, -1, 0.1, 0.5, 0},
+        ExtremumCase{"EqualEndsGiveStart", "x^2", true, -1, 1, 0.1, -1, 0},
+        ExtremumCase{"EqualEndsReversedGiveStart", "x^2", true, 1, -1, 0.1, 1, 0},
+        ExtremumCase{"EqualEnds", "sin(x)", true, 1, 1, 0.1, 1, 0},
+        // Shorter than one step: the two ends are the samples.
+        ExtremumCase{"IntervalShorterThanStep", "x", true, 0, 0.05F, 0.1,
+                     static_cast<double>(0.05F), 0},
+        // A step of zero, like one too small, gives way to a hundred-thousandth
+        // of the interval.
+        ExtremumCase{"ZeroStep", "sin(x)", true, 0, 3, 0, kPi / 2, kWalkTolerance},
+        // A step beyond the interval samples its ends and walks between them.
+        ExtremumCase{"HugeStep", "sin(x)", true, 0, 3, 1e300, kPi / 2, kWalkTolerance}),
     CaseName{});
 
 // The first step is Shag, a hundredth of the scale. From 0.001 on the walk
-// ends at a step of 0.00001, exactly where it always has; below that it goes
-// on to a hundredth of the first step, so a zoomed-in maximum is still found.
-INSTANTIATE_TEST_SUITE_P(
-    FirstStep, ExtremumFound,
-    testing::Values(ExtremumCase{"Tenth", "sin(x)", true, 0, 3, 0.1, 1.57080078125, 0},
-                    ExtremumCase{"Thousandth", "sin(x)", true, 0, 3, 0.001, 1.5707968749999381, 0},
-                    ExtremumCase{"HundredThousandth", "sin(x)", true, 1.57075F, 1.57085F, 0.00001,
-                                 kPi / 2, 1e-6},
-                    ExtremumCase{"Millionth", "sin(x)", true, 1.57075F, 1.57085F, 0.000001, kPi / 2,
-                                 1e-7}),
-    CaseName{});
-
-// ---------------------------------------------------------------------------
-// Extremum: results reached without a single evaluation. The formula cannot be
-// evaluated anywhere, so success proves that it was never evaluated.
-
-struct NoEvaluationCase {
-  const char* name;
-  float a;
-  float b;
-  double step;
-};
-
-class ExtremumWithoutEvaluation : public testing::TestWithParam<NoEvaluationCase> {};
-
-TEST_P(ExtremumWithoutEvaluation, GivesStartEvenForAFormulaThatAlwaysFails) {
-  const NoEvaluationCase& c = GetParam();
-  Translate({"1/0"});
-  double y = 0;
-  ASSERT_FALSE(F_mdl::CalcF(0, c.a, y));
-  for (const bool isMax : {true, false}) {
-    float b = c.b;
-    double x = kUntouched;
-    ASSERT_TRUE(FindExtremum(0, isMax, c.a, b, c.step, x)) << (isMax ? "maximum" : "minimum");
-    EXPECT_EQ(x, static_cast<double>(c.a));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Search, ExtremumWithoutEvaluation,
-                         testing::Values(NoEvaluationCase{"IntervalShorterThanStep", 0, 0.05F, 0.1},
-                                         NoEvaluationCase{"ReversedIntervalShorterThanStep", 0.05F,
-                                                          0, 0.1},
-                                         NoEvaluationCase{"EqualEnds", 1, 1, 0.1},
-                                         NoEvaluationCase{"ZeroStep", 0, 1, 0}),
+// ends at a step of 0.00001; below that it goes on to a hundredth of the
+// first step, so a zoomed-in maximum is found as precisely.
+INSTANTIATE_TEST_SUITE_P(FirstStep, ExtremumFound,
+                         testing::Values(ExtremumCase{"Tenth", "sin(x)", true, 0, 3, 0.1, kPi / 2,
+                                                      kWalkTolerance},
+                                         ExtremumCase{"Thousandth", "sin(x)", true, 0, 3, 0.001,
+                                                      kPi / 2, kWalkTolerance},
+                                         ExtremumCase{"HundredThousandth", "sin(x)", true, 1.57075F,
+                                                      1.57085F, 0.00001, kPi / 2, 1e-6},
+                                         ExtremumCase{"Millionth", "sin(x)", true, 1.57075F,
+                                                      1.57085F, 0.000001, kPi / 2, 1e-7}),
                          CaseName{});
 
 // ---------------------------------------------------------------------------
@@ -174,26 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
     Search, ExtremumFails,
     testing::Values(
         ExtremumFailureCase{"StartNotEvaluable", "ln(x)", 0, -1, 1, 0.1},
-        // However small the first step, the walk takes it and evaluates.
-        ExtremumFailureCase{"SmallFirstStepEvaluates", "1/0", 0, 0, 1, 0.00001},
-        ExtremumFailureCase{"TinyFirstStepEvaluates", "1/0", 0, 0, 1, 0.000001},
+        // An evaluation error anywhere on the interval fails the search, even
+        // past the extremum and at the far end alone.
+        ExtremumFailureCase{"PastTheExtremumNotEvaluable", "sqr(1-x)", 0, 0, 2, 0.1},
+        ExtremumFailureCase{"FarEndNotEvaluable", "ln(x)", 0, 2, 0, 0.1},
+        // Every end is evaluated, however short the interval.
+        ExtremumFailureCase{"IntervalShorterThanStep", "1/0", 0, 0, 0.05F, 0.1},
+        ExtremumFailureCase{"ReversedIntervalShorterThanStep", "1/0", 0, 0.05F, 0, 0.1},
+        ExtremumFailureCase{"EqualEnds", "1/0", 0, 1, 1, 0.1},
+        ExtremumFailureCase{"SmallFirstStep", "1/0", 0, 0, 1, 0.00001},
         ExtremumFailureCase{"SlotBeyondTable", "x", 1, 0, 0.05F, 0.1},
         ExtremumFailureCase{"NegativeSlot", "x", -1, 0, 0.05F, 0.1},
-        // p + step lies beyond the single range: an arithmetic fault.
-        ExtremumFailureCase{"StepBeyondSingleRange", "x", 0, 0, 1, 1e300},
         ExtremumFailureCase{"InfiniteStep", "x", 0, 0, 1, kInfinity},
         ExtremumFailureCase{"NaNStep", "x", 0, 0, 1, std::numeric_limits<double>::quiet_NaN()},
         ExtremumFailureCase{"InfiniteEnd", "x", 0, 0, std::numeric_limits<float>::infinity(), 0.1}),
     CaseName{});
-
-// The minimum falls all the way from 2 and meets x <= 0, where ln fails.
-TEST(ExtremumFailure, WalkRunsIntoDomainEdge) {
-  Translate({"ln(x)"});
-  float b = -1;
-  double x = kUntouched;
-  EXPECT_FALSE(FindExtremum(0, false, 2, b, 0.3, x));
-  EXPECT_EQ(x, kUntouched);
-}
 
 // ---------------------------------------------------------------------------
 // Extremum: single behaviours.
@@ -214,28 +193,6 @@ TEST(ExtremumEnds, OrderedIntervalLeavesBAlone) {
   EXPECT_EQ(b, 2.0F);
 }
 
-// The walk leaves the loop as soon as a step would pass the end: it never
-// lands on b and ends within one step before it.
-TEST(ExtremumEnds, RisingFunctionStopsWithinOneStepBeforeB) {
-  constexpr double kStep = 0.3;
-  Translate({"x"});
-  float b = 1;
-  double x = kUntouched;
-  ASSERT_TRUE(FindExtremum(0, true, 0, b, kStep, x));
-  EXPECT_LT(x, 1.0);
-  EXPECT_LT(1.0 - x, kStep);
-}
-
-TEST(ExtremumEnds, FallingFunctionStopsWithinOneStepAfterReversedEnd) {
-  constexpr double kStep = 0.3;
-  Translate({"x"});
-  float b = -1;
-  double x = kUntouched;
-  ASSERT_TRUE(FindExtremum(0, false, 0, b, kStep, x));
-  EXPECT_GT(x, -1.0);
-  EXPECT_LT(x + 1.0, kStep);
-}
-
 TEST(ExtremumEnds, SameMaximumFromBothEnds) {
   Translate({"4-(x-0.7)^2"});
   float b1 = 2;
@@ -248,24 +205,37 @@ TEST(ExtremumEnds, SameMaximumFromBothEnds) {
   EXPECT_NEAR(fromRight, 0.7, kWalkTolerance);
 }
 
-// Far from the origin a step of 0.1 vanishes in p + step: the walk must still
-// halve its way down and end.
-TEST(ExtremumLimits, StepLostInHugeAbscissaStillEnds) {
+// A narrow peak between two samples is still found: the walk refines between
+// the neighbours of the best sample, not only at it.
+TEST(ExtremumEnds, PeakBetweenSamples) {
+  Translate({"1/(1+100*(x-0.537)^2)"});
+  float b = 1;
+  double x = kUntouched;
+  ASSERT_TRUE(FindExtremum(0, true, 0, b, 0.1, x));
+  EXPECT_NEAR(x, 0.537, kWalkTolerance);
+}
+
+// Far from the origin the interval is sampled coarser and the walk's small
+// steps vanish in p + step: the search must still end, on the far end of a
+// rising function.
+TEST(ExtremumLimits, HugeAbscissasStillEnd) {
   Translate({"x"});
   float b = 2e30F;
   double x = kUntouched;
   ASSERT_TRUE(FindExtremum(0, true, 1e30F, b, 0.1, x));
-  EXPECT_EQ(x, static_cast<double>(1e30F));
+  EXPECT_EQ(x, static_cast<double>(2e30F));
 }
 
-// Millions of steps from end to end: the walk gives up instead of running for
-// hours.
-TEST(ExtremumLimits, WalkAcrossHugeIntervalGivesUp) {
-  Translate({"x"});
-  float b = 1e30F;
+// Ten million steps of the given size: the search samples a hundred thousand
+// instead and still finds a peak.
+TEST(ExtremumLimits, LongIntervalSampledCoarser) {
+  Translate({"sin(x)"});
+  float b = 100000;
   double x = kUntouched;
-  EXPECT_FALSE(FindExtremum(0, true, 0, b, 0.001, x));
-  EXPECT_EQ(x, kUntouched);
+  ASSERT_TRUE(FindExtremum(0, true, 0, b, 0.01, x));
+  EXPECT_GE(x, 0.0);
+  EXPECT_LE(x, 100000.0);
+  EXPECT_NEAR(std::sin(x), 1.0, 1e-9);
 }
 
 // ---------------------------------------------------------------------------

@@ -131,6 +131,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   ConnectControls();
   SetUpPointer();
   SetUpKeys();
+  SetUpMark();
   SetUpPictureCommands();
   StartUp();
 }

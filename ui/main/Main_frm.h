@@ -8,6 +8,7 @@
 //   Main_frm_View.cpp      scale, re-centring and the option toggles
 //   Main_frm_Pointer.cpp   pointer gestures on Picture1
 //   Main_frm_Commands.cpp  the context menu's commands
+//   Main_frm_Mark.cpp      the mark of a found point on the plot
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
 //   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
 #pragma once
@@ -22,6 +23,7 @@
 
 class Chastnoe_frm;
 class ContextMenu;
+class FoundMarkView;
 class LineMarker;
 class PictureDialogs;
 class PlotCanvas;
@@ -65,6 +67,7 @@ class Main_frm final : public QWidget, public PointHost {
   // Centres the view on (X, Y) keeping the scale, and redraws.
   void SetCentr(float& X, float& Y) override;
   void UncheckChastnoe() override;
+  void MarkPoint(float x, float y) override;
   QWidget* HostWindow() override { return this; }
 
   // Who answers the save and print dialogs of the picture commands; nullptr
@@ -141,6 +144,12 @@ class Main_frm final : public QWidget, public PointHost {
   void Other1_mnu_Click(int Index);
   void FindExtremumCommand(bool isMax, const QString& caption);
 
+  // Main_frm_Mark.cpp: one mark at a time, of the current formula.
+  void SetUpMark();
+  void MarkFound(double x, double y);
+  void MarkFoundAt(std::int32_t slot, double x);  // at the slot's value there, if it has one
+  void ForgetMark();
+
   // Main_frm_Keys.cpp
   void SetUpKeys();
 
@@ -174,7 +183,9 @@ class Main_frm final : public QWidget, public PointHost {
   StatusLine* Status_lbl = nullptr;
   ContextMenu* MainMenu = nullptr;
   QPointer<Chastnoe_frm> chastnoe_;
-  QObject* helpKey_ = nullptr;                // the F1 filter on the eight controls that open help
+  FoundMarkView* foundMark_ = nullptr;
+  QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
+
   PictureDialogs* pictureDialogs_ = nullptr;  // nullptr: the system's
   QString pictureFolder_;                     // where the last picture was saved, this run
 

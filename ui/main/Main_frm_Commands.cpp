@@ -24,9 +24,9 @@ const QString kFailedYPart = QStringLiteral("; ");
 const QString kCrossingPrefix = QStringLiteral("Пересечение с ");
 const QString kNotFound = QStringLiteral(" не найдено");
 
-// ": X = <x>; Y = <value of the slot at x>". A search normally ends on a
-// point it evaluated, yet it may also stop on an end it never evaluated:
-// then the Y part says the calculation failed instead of showing a number.
+// ": X = <x>; Y = <value of the slot at x>". Both searches end on a point
+// they evaluated; should the value still fail, the Y part says so instead
+// of showing a number.
 QString ResultAt(std::int32_t slot, double x) {
   QString text = kXPart + ui::FormatPicture(x, kResultPicture);
   double y = 0.0;
@@ -46,6 +46,7 @@ void Main_frm::minF_mnu_Click() { FindExtremumCommand(false, MainMenu->minF_mnu(
 
 void Main_frm::FindExtremumCommand(bool isMax, const QString& caption) {
   state_.MenuDone = true;
+  ForgetMark();
   const std::int32_t slot = F_lst->currentRow();
   const float a = Line1->X();
   float b = Line2->X();
@@ -55,10 +56,12 @@ void Main_frm::FindExtremumCommand(bool isMax, const QString& caption) {
     return;
   }
   Status_lbl->setText(caption + ResultAt(slot, x));
+  MarkFoundAt(slot, x);
 }
 
 void Main_frm::Other1_mnu_Click(int Index) {
   state_.MenuDone = true;
+  ForgetMark();
   // Item 0 is the X axis, item k the formula of entry k - 1.
   if (Index < 0 || Index > F_lst->count()) return;
   const QString partner = Index == 0 ? ContextMenu::kAxisText : EntryText(Index - 1);
@@ -69,6 +72,7 @@ void Main_frm::Other1_mnu_Click(int Index) {
   double x = 0.0;
   if (Functions_Mdl::FindIntersection(slot, Index, a, b, x)) {
     text += ResultAt(slot, x);
+    MarkFoundAt(slot, x);
   } else {
     text += kNotFound;
   }

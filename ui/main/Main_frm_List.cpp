@@ -30,6 +30,7 @@ QListWidgetItem* NewEntry(const QString& text) {
 
 void Main_frm::EnterF_txt_Change() {
   if (state_.ListBusy) return;
+  ForgetMark();  // its formula is no longer the one marked
   state_.FEdited = true;
   state_.ListBusy = true;
   // The list shows what is typed, keystroke by keystroke; nothing is
@@ -65,6 +66,7 @@ void Main_frm::F_lst_Click() {
   if (state_.ListBusy) return;
   const int n = F_lst->currentRow();
   if (n < 0) return;
+  if (n != state_.CurF) ForgetMark();
   state_.ListBusy = true;
   if (state_.FEdited) {
     // The entry left behind is translated silently; its tick shows the result.
@@ -97,6 +99,7 @@ void Main_frm::F_lst_ItemCheck(QListWidgetItem* item) {
   if (state_.ListBusy) return;
   const int k = F_lst->row(item);
   if (k < 0) return;
+  if (k == F_lst->currentRow() && !EntryTicked(k)) ForgetMark();
   state_.ListBusy = true;
   if (F_mdl::GetFErr(k)) {
     // A formula that does not translate can never be drawn.
@@ -114,6 +117,7 @@ void Main_frm::Add_cmnd_Click() {
     ui::Beep();
     return;
   }
+  ForgetMark();
   state_.ListBusy = true;
   F_lst->addItem(NewEntry(kNewEntryText));
   const int n = F_lst->count() - 1;
@@ -144,6 +148,7 @@ void Main_frm::Del_cmnd_Click() {
     ui::Beep();
     return;
   }
+  ForgetMark();
   state_.ListBusy = true;
   const int removed = F_lst->currentRow();
   delete F_lst->takeItem(removed);

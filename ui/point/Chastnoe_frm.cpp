@@ -197,7 +197,10 @@ void Chastnoe_frm::Command2Clicked() {
     ui::Beep();
     return;
   }
+  const float markX = singleX;
+  const float markY = singleY;
   host_.SetCentr(singleX, singleY);
+  host_.MarkPoint(markX, markY);
 }
 
 void Chastnoe_frm::ShowFailure() {

@@ -16,6 +16,8 @@ class PointHost {
   // Makes the entry current with the list's full click handling.
   virtual void SetCurrentEntry(int entry) = 0;
   virtual void SetCentr(float& x, float& y) = 0;
+  // Marks the point on the plot, in place of any earlier mark.
+  virtual void MarkPoint(float x, float y) = 0;
   // Sets Chastnoe_check off; its handling hides the dialog.
   virtual void UncheckChastnoe() = 0;
   virtual QWidget* HostWindow() = 0;

@@ -103,6 +103,12 @@ class MainCommandsTest : public QObject {
         << kPointLocale << "Tg(x)" << 1.0f << 2.0f << kAxis << "Пересечение с Осью  X не найдено";
     QTest::newRow("extremum search meets the end of the domain")
         << kPointLocale << "Ln(x)" << -2.0f << 2.0f << kMaximum << "Ошибка при расчёте";
+    QTest::newRow("maximum of the interval, not the first met")
+        << kPointLocale << "Sin(x)" << -2.5f << 1.2f << kMaximum
+        << "Максимум: X = 1.20000; Y = 0.93204";
+    QTest::newRow("minimum of the interval, not its start")
+        << kPointLocale << "Sin(x)" << 0.0f << 4.8f << kMinimum
+        << "Минимум: X = 4.71239; Y = -1.00000";
     QTest::newRow("crossing search starts outside the domain")
         << kPointLocale << "Ln(x)" << -2.0f << 2.0f << kAxis << "Пересечение с Осью  X не найдено";
   }
@@ -125,9 +131,9 @@ class MainCommandsTest : public QObject {
     QVERIFY(!f.line2->isVisible());
   }
 
-  // An interval narrower than the step: the walk stops at its start without
-  // evaluating it, and there the logarithm has no value.
-  void noValueAtTheFoundPoint() {
+  // An interval narrower than the step: both ends are still evaluated, and
+  // there the logarithm has no value.
+  void noValueOnANarrowInterval() {
     Fixture f;
     QVERIFY(f.Ready());
     f.Formula("Ln(x)");
@@ -138,7 +144,7 @@ class MainCommandsTest : public QObject {
     f.mouse.Release(Qt::RightButton, from + QPointF(1.0, 0.0));
     QCOMPARE(answer.Popups(), 1);
     QCOMPARE(f.line1->X(), -2.0f);
-    QCOMPARE(f.status->text(), QStringLiteral("Максимум: X = -2.00000; Ошибка при расчёте"));
+    QCOMPARE(f.status->text(), QStringLiteral("Ошибка при расчёте"));
   }
 
   // Beyond 128 neighbouring singles lie further apart than the bisection's

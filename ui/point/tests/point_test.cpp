@@ -55,6 +55,7 @@ class FakeHost : public PointHost {
 
   std::vector<int> currentRequests;
   std::vector<std::pair<float, float>> centres;
+  std::vector<std::pair<float, float>> marks;
   int unchecks = 0;
 
   // One slot per entry, as the main window keeps them.
@@ -80,6 +81,7 @@ class FakeHost : public PointHost {
     if (dialog) dialog->SetChastnoe();
   }
   void SetCentr(float& x, float& y) override { centres.emplace_back(x, y); }
+  void MarkPoint(float x, float y) override { marks.emplace_back(x, y); }
   void UncheckChastnoe() override {
     ++unchecks;
     if (dialog) dialog->hide();

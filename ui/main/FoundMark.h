@@ -1,0 +1,65 @@
+// The mark of a found point on the plot: a small ring at a world point in
+// its formula's colour, with the point's coordinates beside it. The
+// painting works on any painter for a given world frame, so that a picture
+// of the plot made elsewhere can carry the mark as the screen shows it.
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "ui/main/WorldFrame.h"
+
+class PlotCanvas;
+class QPainter;
+
+struct FoundMark {
+  double x = 0.0;  // world units
+  double y = 0.0;
+  QString label;  // "(X; Y)"
+  QRgb colour = 0;
+};
+
+// The ring's radius and the label's distance from the point, and the
+// label's text height, in logical pixels.
+inline constexpr double kFoundMarkRadius = 5.0;
+inline constexpr double kFoundMarkLabelGap = 8.0;
+inline constexpr int kFoundMarkLabelPixels = 11;
+
+// Where the label of the given size goes for a ring at `centre`, in an area
+// of `area` pixels: above and to the right of it, on the other side where
+// that would leave the area, and inside the area in any case.
+QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap);
+
+// Paints the mark onto `painter`, whose coordinates are the device pixels of
+// `frame`. `scale` is device pixels per logical pixel (the ring, its pen and
+// the text grow with it); `lineWidth` the plot's line width, 1 or 2. A point
+// outside the frame's area leaves no label; its ring is cut at the edge.
+void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark& mark,
+                    int lineWidth, double scale);
+
+// The overlay on Picture1 that shows the one mark there is, through the
+// canvas's present frame: it follows every pan and zoom. Hidden while there
+// is no mark; transparent for the mouse; below the canvas's other children.
+class FoundMarkView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FoundMarkView(PlotCanvas& canvas);
+
+  void Show(const FoundMark& mark);
+  void Forget();
+  const std::optional<FoundMark>& Mark() const { return mark_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  PlotCanvas& canvas_;
+  std::optional<FoundMark> mark_;
+};

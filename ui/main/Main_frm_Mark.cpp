@@ -1,0 +1,47 @@
+// The mark of a found point: set by the context menu's commands and by the
+// point-value dialog, and forgotten when its formula is edited, unticked or
+// deleted, when the current entry changes, or when the next search or point
+// takes its place. It belongs to the current formula and is drawn in its
+// colour; it changes nothing else: neither the status line nor the view.
+#include <QListWidget>
+
+#include "formula/F_mdl.h"
+#include "ui/common/NumberText.h"
+#include "ui/main/FoundMark.h"
+#include "ui/main/Main_frm.h"
+#include "ui/main/PlotCanvas.h"
+#include "ui/main/PlotRenderer.h"
+
+namespace {
+
+// The digits of the status line's results.
+const QString kMarkPicture = QStringLiteral("0.00000");
+
+}  // namespace
+
+void Main_frm::SetUpMark() { foundMark_ = new FoundMarkView(*Picture1); }
+
+void Main_frm::MarkFound(double x, double y) {
+  const QString label = QStringLiteral("(") + ui::FormatPicture(x, kMarkPicture) +
+                        QStringLiteral("; ") + ui::FormatPicture(y, kMarkPicture) +
+                        QStringLiteral(")");
+  foundMark_->Show(FoundMark{x, y, label, kCurrentColour});
+}
+
+void Main_frm::MarkFoundAt(std::int32_t slot, double x) {
+  double y = 0.0;
+  if (F_mdl::CalcF(slot, x, y)) {
+    MarkFound(x, y);
+  } else {
+    ForgetMark();
+  }
+}
+
+void Main_frm::ForgetMark() {
+  if (foundMark_) foundMark_->Forget();
+}
+
+void Main_frm::MarkPoint(float x, float y) {
+  if (F_lst->currentRow() < 0 || !EntryTicked(F_lst->currentRow())) return;
+  MarkFound(x, y);
+}
