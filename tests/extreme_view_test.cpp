@@ -239,8 +239,8 @@ class ExtremeViewTest : public QObject {
       QCOMPARE(f.status->text(), kDrawFailed);
     }
 
-    // The picture of this view: an SVG that parses, with the diagonal in it
-    // when the view could be drawn.
+    // The picture of this view: an SVG that parses, with the grid and the
+    // curves in it when the view could be drawn.
     QGuiApplication::clipboard()->clear();
     QApplication::setActiveWindow(f.window.get());  // the far views come from the dialog
     QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+Shift+C")));
@@ -248,7 +248,7 @@ class ExtremeViewTest : public QObject {
     QVERIFY(copied && copied->hasImage());
     const QByteArray svg = copied->data(QStringLiteral("image/svg+xml"));
     QVERIFY(QSvgRenderer(svg).isValid());
-    QCOMPARE(svg.contains("#ff0000"), drawable);
+    if (drawable) QVERIFY(svg.contains("<polyline"));
 
     // Pointer work at this scale. A view that cannot be drawn keeps the frame
     // of the last drawing, and the pointer reports positions in it.

@@ -1,7 +1,7 @@
-// The picture commands: the plot as shown, copied to the clipboard, saved as
-// PNG, SVG or PDF, or printed with the ticked formulas under it. They act on
-// the whole plot whatever interval was selected, and leave the status line
-// to the menu's usual restoring.
+// The picture commands: the plot as shown, with the mark of a found point,
+// copied to the clipboard, saved as PNG, SVG or PDF, or printed with the
+// ticked formulas under it. They act on the whole plot whatever interval was
+// selected, and leave the status line to the menu's usual restoring.
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
 #include <QToolButton>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "ui/main/ContextMenu.h"
+#include "ui/main/FoundMark.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PictureDialogs.h"
 #include "ui/main/PictureExport.h"
@@ -69,7 +71,20 @@ PlotPicture Main_frm::CurrentPicture() const {
   picture.frame = WorldFrame(view.Xmin - view.XDop, view.Ymax, view.Xmax + view.XDop, view.Ymin,
                              shown.width(), shown.height());
   picture.background = Picture1->Background();
-  picture.penWidth = Picture1->LineWidth() * picture.devicePixelRatio;
+  picture.lineWidth = Picture1->LineWidth();
+  picture.penWidth = picture.lineWidth * picture.devicePixelRatio;
+  if (foundMark_ && foundMark_->Mark()) {
+    // The screen shows the mark over the image; the copy gets it the same way.
+    picture.mark = *foundMark_->Mark();
+    if (!picture.screen.isNull()) {
+      picture.screen.setDevicePixelRatio(1.0);
+      QPainter painter(&picture.screen);
+      PaintFoundMark(painter, Picture1->World(), *picture.mark, picture.lineWidth,
+                     picture.devicePixelRatio);
+      painter.end();
+      picture.screen.setDevicePixelRatio(picture.devicePixelRatio);
+    }
+  }
   // Samples closer than a point's square join up, as the squares do on the
   // screen; further apart they leave the screen's gaps.
   PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.penWidth)));

@@ -46,6 +46,9 @@ void PaintPicture(QPainter& painter, const PlotPicture& picture, const QRectF& t
     painter.setPen(pen);
     painter.drawPolyline(line.at);
   }
-  // The mark of a found point, once the plot has one, goes here over the curves.
+  if (picture.mark) {
+    PaintFoundMark(painter, picture.frame, *picture.mark, picture.lineWidth,
+                   picture.devicePixelRatio);
+  }
   painter.restore();
 }

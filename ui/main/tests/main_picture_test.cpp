@@ -214,6 +214,32 @@ class MainPictureTest : public QObject {
     }
   }
 
+  // The mark of a found point is in every picture: on the clipboard's image
+  // as the screen shows it, and in the vector picture with its label.
+  void holdsTheMark() {
+    MainWindow f;
+    QVERIFY(f.Ready());
+    pointer::Mouse mouse(f.canvas);
+    {
+      pointer::PopupAnswer answer(*f.window, {"maxF_mnu"});
+      mouse.Drag(Qt::RightButton, mouse.At(1.0f, 0.0f), mouse.At(2.0f, 0.0f));
+      QVERIFY(!answer.GaveUp());
+    }
+    auto* mark = f.window->findChild<QWidget*>(QStringLiteral("FoundMark"));
+    QVERIFY(mark && mark->isVisible());
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "png")
+                           .convertToFormat(QImage::Format_RGB32);
+    f.kursor->hide();
+    const QImage grab = f.canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(png == grab);
+    QVERIFY(png != f.canvas->RetainedImage().convertToFormat(QImage::Format_RGB32));
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    QVERIFY2(svg.contains("(1.57080; 1.00000)"), svg.right(600).constData());
+  }
+
   // The window's keys, from the formula field and from the list; Ctrl+C in
   // the field copies its text.
   void keys_data() {
