@@ -227,6 +227,9 @@ class MainPictureTest : public QObject {
     }
     auto* mark = f.window->findChild<QWidget*>(QStringLiteral("FoundMark"));
     QVERIFY(mark && mark->isVisible());
+    // The offscreen platform may leave the closed menu active; a desktop gives
+    // the activation back to the window, as here.
+    QApplication::setActiveWindow(f.window.get());
     QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
