@@ -1,6 +1,7 @@
 # Runs a fuzz target for a bounded time on a scratch copy of its seed corpus,
 # so that the inputs it finds never land in the committed corpus.
-# Expects FUZZER, SEEDS, WORK, SECONDS and optionally DICT.
+# Expects FUZZER, SEEDS, WORK, SECONDS and optionally DICT, MAX_LEN and
+# OPTIONS (more libFuzzer options, separated by commas).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus")
 file(COPY "${SEEDS}/" DESTINATION "${WORK}/corpus")
@@ -11,6 +12,10 @@ if(DICT)
 endif()
 if(MAX_LEN)
   list(APPEND options "-max_len=${MAX_LEN}")
+endif()
+if(OPTIONS)
+  string(REPLACE "," ";" more "${OPTIONS}")
+  list(APPEND options ${more})
 endif()
 
 execute_process(COMMAND "${FUZZER}" "${WORK}/corpus" ${options}

@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev locales
   fonts-dejavu-core qt6-translations-l10n
   clang-14 libclang-rt-14-dev
-  clang-tidy-14 clang-format-14
+  clang-tidy-14 clang-format-14 python3
   dpkg-dev file desktop-file-utils appstream lintian
   poppler-utils  # pdftoppm and pdftotext read the saved and printed PDFs in the tests
 )

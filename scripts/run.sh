@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 
 WITH_DISPLAY_TOOLS=1 scripts/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)" --target plotiks
+cmake --preset release
+cmake --build --preset release -j "$(nproc)" --target plotiks
 
 program="$PWD/build/plotiks"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

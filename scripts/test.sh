@@ -22,15 +22,35 @@ echo "== clang-format =="
 find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format-14 --dry-run --Werror
 
+echo "== layers =="
+# machine/ is the bottom of the engine and includes nothing above it; outside
+# formula/ only the public header and the byte code's vocabulary are used
+# (tests and fuzz targets may reach inside).
+layer_faults=$(
+  grep -rnE '#include "formula/((translate|compiled)/|[^/]+\.h")' formula/machine |
+    grep -v '#include "formula/ByteCode.h"' || true
+  grep -rnE --include='*.cpp' --include='*.h' '#include "formula/' search ui bench main.cpp |
+    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode)\.h"' || true
+)
+if [ -n "$layer_faults" ]; then
+  echo "$layer_faults" >&2
+  echo "these includes reach past the engine's layers" >&2
+  exit 1
+fi
+
 echo "== clang-tidy on the core libraries =="
 # Only the compile commands are needed: the core has no generated sources.
-# Any finding is an error (.clang-tidy); the count of suppressed ones is noise.
+# Any finding is an error (.clang-tidy); the command of every file and the
+# count of suppressed warnings are noise.
 cmake --preset release >/dev/null
-find formula search -name '*.cpp' -print0 |
-  xargs -0 -n 1 -P "$jobs" bash -c '
-    out=$(clang-tidy-14 -p build --quiet "$1" 2>&1); status=$?
-    grep -v "^[0-9]* warnings\? generated\.$" <<<"$out" || true
-    exit $status' tidy
+tidy_status=0
+run-clang-tidy-14 -p build -quiet -j "$jobs" "^$PWD/(formula|search)/.*\.cpp$" \
+  >"$scratch/tidy.log" 2>&1 || tidy_status=$?
+grep -v -e '^clang-tidy-14 ' -e '^[0-9]* warnings\? generated\.$' "$scratch/tidy.log" || true
+if [ "$tidy_status" -ne 0 ]; then
+  echo "clang-tidy found problems in the core libraries" >&2
+  exit 1
+fi
 
 echo "== Debian package and installed tree =="
 deb=$(scripts/package.sh)
@@ -89,6 +109,10 @@ fi
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 cmake --workflow --preset sanitize-fuzz
+
+echo "== the fuzzers' engine is the program's =="
+# Both builds are configured by now (the release one for clang-tidy).
+scripts/compare-engine-flags.py build build-asan
 
 echo "== tests =="
 cmake --workflow --preset release
