@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libmuparser-dev
   # Qt's print support comes with qt6-base-dev, its SVG module with qt6-svg-dev.
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev locales
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev locales
   fonts-dejavu-core qt6-translations-l10n
   clang-14 libclang-rt-14-dev
   clang-tidy-14 clang-format-14 python3

@@ -59,7 +59,7 @@ root="$scratch/root/usr"
 for file in bin/plotiks \
             share/applications/org.plotiks.Plotiks.desktop \
             share/icons/hicolor/scalable/apps/org.plotiks.Plotiks.svg \
-            share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/org.plotiks.Plotiks.png \
+            share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.plotiks.Plotiks.png \
             share/metainfo/org.plotiks.Plotiks.metainfo.xml \
             share/doc/plotiks/copyright share/doc/plotiks/changelog.gz \
             share/man/man1/plotiks.1.gz; do

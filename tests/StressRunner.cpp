@@ -192,6 +192,8 @@ QString StressRunner::RunOne(const ActionWeights& weights) {
       return Help();
     case ActionKind::Resize:
       return Resize();
+    case ActionKind::PlotKeys:
+      return PlotKeys();
     case ActionKind::Count:
       break;
   }

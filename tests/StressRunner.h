@@ -60,6 +60,7 @@ enum class ActionKind {
   DialogCloseBox,  // the dialog's close box
   Help,            // F1, then sometimes Esc or the close box of the help window
   Resize,          // the main window to another size
+  PlotKeys,        // a run of the plot's keys: the cursor, zooms, marking, the menu
   Count
 };
 
@@ -136,6 +137,7 @@ class StressRunner {
   QString DialogCloseBox();
   QString Help();
   QString Resize();
+  QString PlotKeys();
 
   // Expectations shared by several actions.
   // `beeps`: how many the click sounded.

@@ -58,7 +58,6 @@ inline const QString kNewEntryText = QStringLiteral(" ");
 inline const QString kSelecting = QStringLiteral("Выделение интервала: от ");
 inline const QString kUntil = QStringLiteral(" до ");
 inline const QString kFailureText = QStringLiteral("Ошибка");
-inline const QString kScalePicture = QStringLiteral("0");
 
 inline QString Num(double value) { return QString::number(value, 'g', 9); }
 

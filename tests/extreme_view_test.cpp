@@ -25,6 +25,7 @@
 #include "tests/WindowChecks.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/ViewText.h"
 #include "ui/main/WorldFrame.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/point/Chastnoe_frm.h"
@@ -290,8 +291,9 @@ class ExtremeViewTest : public QObject {
                       QCoreApplication::sendEvent(f.canvas, &move);
                     }),
              qPrintable(f.fault));
-    QCOMPARE(f.kursor->text(), ui::FormatPicture(SaturateToSingle(world.x()), s.Fmt) + " ; " +
-                                   ui::FormatPicture(SaturateToSingle(world.y()), s.Fmt));
+    QCOMPARE(f.kursor->text(), view_text::CoordinateText(SaturateToSingle(world.x()), s.Fmt) +
+                                   " ; " +
+                                   view_text::CoordinateText(SaturateToSingle(world.y()), s.Fmt));
 
     const QPoint to = at + QPoint(kDragPixels, kDragPixels);
     QVERIFY2(f.Step(QStringLiteral("a left drag"), 4,

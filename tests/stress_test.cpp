@@ -97,7 +97,7 @@ ActionWeights WeightsOf(Mix mix) {
        {K::SpaceTick, 20},    {K::ClickEntry, 40},   {K::ListKey, 20},       {K::Option, 40},
        {K::Centre, 40},       {K::Scale, 40},        {K::DialogToggle, 20},  {K::DialogX, 40},
        {K::DialogShow, 15},   {K::DialogChoose, 15}, {K::DialogCloseBox, 5}, {K::Help, 15},
-       {K::Resize, 10}});
+       {K::Resize, 10},       {K::PlotKeys, 30}});
 }
 
 std::uint32_t EnvironmentNumber(const char* name, std::uint32_t fallback) {

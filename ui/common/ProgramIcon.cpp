@@ -4,7 +4,7 @@
 
 namespace ui {
 
-QList<int> ProgramIconSizes() { return {16, 24, 32, 48, 64, 128, 256}; }
+QList<int> ProgramIconSizes() { return {16, 22, 24, 32, 48, 64, 128, 256}; }
 
 QIcon ProgramIcon() {
   QIcon icon;

@@ -1,10 +1,13 @@
 #include "ui/common/WindowText.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
 #include <QWidget>
+
+#include "ui/common/Accessibility.h"
 
 namespace ui {
 namespace {
@@ -49,9 +52,12 @@ QFont CourierNewFont(int points, bool bold) {
 QString TipWords(const QString& tip) { return tip.trimmed(); }
 
 void NameForScreenReaders(QWidget& widget, const QString& name) {
-  widget.setAccessibleName(name);
+  // A description that only repeats the name is read twice for nothing.
   const QString tip = TipWords(widget.toolTip());
-  if (!tip.isEmpty()) widget.setAccessibleDescription(tip);
+  auto* button = qobject_cast<QAbstractButton*>(&widget);
+  if (button && tip == name) KeepTipOutOfDescription(*button);
+  widget.setAccessibleName(name);
+  widget.setAccessibleDescription(tip == name ? QString() : tip);
 }
 
 bool LoadQtTranslation(QCoreApplication& app) {

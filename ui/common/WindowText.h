@@ -25,7 +25,8 @@ QFont VerdanaFont();
 QFont CourierNewFont(int points, bool bold);
 
 // Gives the widget a name a screen reader can say, and its tooltip (when it
-// has one) as the description; the blanks that pad a tooltip are left out.
+// has one and says more than the name) as the description; the blanks that
+// pad a tooltip are left out.
 void NameForScreenReaders(QWidget& widget, const QString& name);
 // The words of a tooltip without the blanks that pad it.
 QString TipWords(const QString& tip);

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/WindowCentring.h"
 #include "ui/common/WindowText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
+#include "ui/main/ListCheckStyle.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
 #include "ui/main/StatusLine.h"
@@ -56,6 +58,8 @@ const QString kBestVidTip =
 const QString kPicture1Name = QStringLiteral("График");
 const QString kEnterFName = QStringLiteral("Формула");
 const QString kFLstName = QStringLiteral("Список графиков");
+// A toggle is named by what it turns on; its checked state tells the rest.
+const QString kBestVidName = QStringLiteral("Рисовать графики точками");
 
 constexpr int kFormulaMaxLength = 150;
 constexpr int kKursorFontPoints = 9;
@@ -115,11 +119,13 @@ QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture,
   auto* toggle = new QToolButton(parent);
   toggle->setObjectName(QString::fromLatin1(name));
   toggle->setCheckable(true);
-  toggle->setChecked(on);
   toggle->setIcon(picture);
   toggle->setIconSize(QSize(kTogglePicturePixels, kTogglePicturePixels));
   toggle->setToolTip(tip);
   ui::NameForScreenReaders(*toggle, ui::TipWords(tip));
+  // Ticked once named: a screen reader asking about the change meets the
+  // named toggle.
+  toggle->setChecked(on);
   toggle->setGeometry(ToPixelRect(place));
   return toggle;
 }
@@ -131,6 +137,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   ConnectControls();
   SetUpPointer();
   SetUpKeys();
+  SetUpCursor();
   SetUpMark();
   SetUpPictureCommands();
   StartUp();
@@ -139,9 +146,14 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
 Main_frm::~Main_frm() {
   // The dialog talks to this window; it must not outlive the window's own part.
   delete chastnoe_.data();
+  // Nor may the plot's events reach it once only the QWidget part is left:
+  // deleting the plot takes its focus away.
+  delete cursorKeys_;
 }
 
 void Main_frm::BuildControls() {
+  // Before anything a screen reader may ask about.
+  ui::InstallWindowRoles();
   setObjectName(QStringLiteral("Main_frm"));
   setWindowTitle(kCaption);
   // One icon for every window of the program: the windows leave theirs
@@ -156,6 +168,7 @@ void Main_frm::BuildControls() {
   Picture1 = new PlotCanvas(this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(ToPixelRect(twips::kPicture1));
+  ui::PresentWithoutChildren(*Picture1);
   ui::NameForScreenReaders(*Picture1, kPicture1Name);
 
   Kursor_lbl = new QLabel(Picture1);
@@ -208,6 +221,7 @@ void Main_frm::BuildControls() {
   F_lst->setObjectName(QStringLiteral("F_lst"));
   F_lst->setFont(formulaFont);
   F_lst->setSelectionMode(QAbstractItemView::SingleSelection);
+  new ListCheckStyle(*F_lst);
   ui::NameForScreenReaders(*F_lst, kFLstName);
   auto* first = new QListWidgetItem(kStartFormula);
   first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -239,6 +253,7 @@ void Main_frm::BuildControls() {
                            twips::kLinii_check);
   BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", pictures::PointsPicture(), kBestVidTip,
                              true, twips::kBestVid_check);
+  ui::NameForScreenReaders(*BestVid_check, kBestVidName);
 
   Status_lbl = new StatusLine(kStatusStartText, this);
   Status_lbl->setObjectName(QStringLiteral("Status_lbl"));

@@ -10,6 +10,7 @@
 //   Main_frm_Commands.cpp  the context menu's commands
 //   Main_frm_Mark.cpp      the mark of a found point on the plot
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
+//   Main_frm_Cursor.cpp    the keyboard cursor on Picture1 and its keys
 //   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
 #pragma once
 
@@ -24,10 +25,13 @@
 class Chastnoe_frm;
 class ContextMenu;
 class FoundMarkView;
+class KeyboardCursor;
 class LineMarker;
 class PictureDialogs;
 class PlotCanvas;
+class QFocusEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -132,7 +136,7 @@ class Main_frm final : public QWidget, public PointHost {
   void SetKursorText(float X, float Y);
   void PlaceKursor(float X, float Y);
   void ShowInterval(const QString& prefix);
-  void ClickZoom(float X, float Y);
+  void ClickZoom(bool in, float X, float Y);
   void WheelZoom(int notches, float X, float Y);
   void FinishZoom();
   void EndPan(float X, float Y);
@@ -152,6 +156,21 @@ class Main_frm final : public QWidget, public PointHost {
 
   // Main_frm_Keys.cpp
   void SetUpKeys();
+
+  // Main_frm_Cursor.cpp: the keyboard cursor, a world point on Picture1.
+  void SetUpCursor();
+  bool Picture1_KeyDown(const QKeyEvent& event);  // true when the key was used
+  void Picture1_FocusChange(const QFocusEvent& event);
+  void Picture1_PointerUsed();
+  void StartCursor();
+  void ShowCursorAt(float X, float Y);
+  void HideCursor();
+  void CursorArrow(int key, Qt::KeyboardModifiers modifiers);
+  void CursorZoom(bool in);
+  void CursorHome();
+  void OpenIntervalMenu();
+  void DropInterval();
+  QString CursorDescription(float X) const;
 
   // Main_frm_Picture.cpp: the picture commands of MainMenu and their keys.
   void SetUpPictureCommands();
@@ -185,6 +204,11 @@ class Main_frm final : public QWidget, public PointHost {
   QPointer<Chastnoe_frm> chastnoe_;
   FoundMarkView* foundMark_ = nullptr;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
+  KeyboardCursor* cursor_ = nullptr;
+  QObject* cursorKeys_ = nullptr;  // hands Picture1's keys, focus and presses to the window
+  bool keyInterval_ = false;   // Line1 and Line2 show an interval marked with Shift and the arrows
+  bool shiftPressed_ = false;  // Shift went down since the last marking key: a new interval starts
+  bool markRefused_ = false;   // marking beeped once since Shift went down
 
   PictureDialogs* pictureDialogs_ = nullptr;  // nullptr: the system's
   QString pictureFolder_;                     // where the last picture was saved, this run

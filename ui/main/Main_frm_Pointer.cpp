@@ -23,17 +23,16 @@
 #include "ui/common/Beep.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
+#include "ui/main/IntervalText.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewOps.h"
+#include "ui/main/ViewText.h"
 
 namespace {
 
 const QString kReadoutSeparator = QStringLiteral(" ; ");
-const QString kSelectingPrefix = QStringLiteral("Выделение интервала: от ");
-const QString kSelectedPrefix = QStringLiteral("Выделен интервал: от ");
-const QString kIntervalMiddle = QStringLiteral(" до ");
 
 // The popup's place is kept this many logical pixels around the plotting
 // area, whatever world position the release reports.
@@ -49,14 +48,14 @@ void Main_frm::SetUpPointer() {
   // The readout sits at the pointer; the plot behind it must keep receiving
   // the moves, presses and releases, as it does under the markers.
   Kursor_lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
-  // F1 works on the plot too, so a click must give it the keyboard focus;
-  // Tab still passes it by.
-  Picture1->setFocusPolicy(Qt::ClickFocus);
+  // F1 and the cursor keys work on the plot, so a click or Tab gives it the
+  // keyboard focus.
+  Picture1->setFocusPolicy(Qt::StrongFocus);
 }
 
 void Main_frm::SetKursorText(float X, float Y) {
-  Kursor_lbl->setText(ui::FormatPicture(X, state_.Fmt) + kReadoutSeparator +
-                      ui::FormatPicture(Y, state_.Fmt));
+  Kursor_lbl->setText(view_text::CoordinateText(X, state_.Fmt) + kReadoutSeparator +
+                      view_text::CoordinateText(Y, state_.Fmt));
   Kursor_lbl->adjustSize();
 }
 
@@ -140,7 +139,7 @@ void Main_frm::Picture1_MouseUp(Qt::MouseButton, float X, float Y) {
   if (!state_.MouseIsDown) return;
   state_.MouseIsDown = false;
   if (state_.ClickOnly) {
-    ClickZoom(X, Y);
+    ClickZoom(state_.LeftBtn, X, Y);
   } else if (state_.LeftBtn) {
     EndPan(X, Y);
   } else {
@@ -152,14 +151,13 @@ void Main_frm::Picture1_MouseUp(Qt::MouseButton, float X, float Y) {
 // other click keeps the centre and doubles it. A zoom that would leave the
 // single range or give a view the plot cannot draw is refused with a beep
 // and keeps the view; the rest still runs.
-void Main_frm::ClickZoom(float X, float Y) {
+void Main_frm::ClickZoom(bool in, float X, float Y) {
   RefreshStatus(false);
   const bool zoomed =
-      state_.LeftBtn
-          ? view_ops::ZoomDrawable(state_, PictureWidthTwips(), PictureHeightTwips(),
-                                   [&](ViewState& s) { return view_ops::ZoomIn(s, X, Y); })
-          : view_ops::ZoomDrawable(state_, PictureWidthTwips(), PictureHeightTwips(),
-                                   [](ViewState& s) { return view_ops::ZoomOut(s); });
+      in ? view_ops::ZoomDrawable(state_, PictureWidthTwips(), PictureHeightTwips(),
+                                  [&](ViewState& s) { return view_ops::ZoomIn(s, X, Y); })
+         : view_ops::ZoomDrawable(state_, PictureWidthTwips(), PictureHeightTwips(),
+                                  [](ViewState& s) { return view_ops::ZoomOut(s); });
   if (!zoomed) ui::Beep();
   FinishZoom();
 }

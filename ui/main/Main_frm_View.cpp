@@ -11,6 +11,7 @@
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewOps.h"
+#include "ui/main/ViewText.h"
 
 namespace {
 constexpr int kThinLine = 1;
@@ -25,7 +26,10 @@ double Main_frm::PictureWidthTwips() const { return twips::FromPixels(Picture1->
 double Main_frm::PictureHeightTwips() const { return twips::FromPixels(Picture1->height()); }
 
 void Main_frm::ShowScale() {
-  Mas_txt->setText(ui::FormatPicture(state_.Mas, view_ops::kScalePicture));
+  Mas_txt->setText(view_text::ScaleText(state_.Mas));
+  // A text longer than the field shows its start, where the digits that
+  // matter are.
+  Mas_txt->setCursorPosition(0);
   Mas_txt->setToolTip(kTipPad + view_ops::FloatFull(state_.Mas) + kTipPad);
 }
 

@@ -1,11 +1,16 @@
 #include "ui/main/StatusLine.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
 
-StatusLine::StatusLine(const QString& text, QWidget* parent) : QLabel(text, parent) {
+#include "ui/common/Accessibility.h"
+
+StatusLine::StatusLine(const QString& text, QWidget* parent) : QLabel(parent) {
+  ui::PresentAsStatusLine(*this);
+  QLabel::setText(text);
   // Formula texts and messages are shown as typed, never as markup.
   setTextFormat(Qt::PlainText);
   setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -13,8 +18,22 @@ StatusLine::StatusLine(const QString& text, QWidget* parent) : QLabel(text, pare
 }
 
 void StatusLine::setText(const QString& text) {
+  const QString old = QLabel::text();
   QLabel::setText(text);
   FollowWidth();
+  if (text != old) Announce(old);
+}
+
+// Results and errors arrive here while the focus stays where the user works:
+// the label's own change of name is spoken only for the focused object, so
+// the message goes out as text replacing text, and as an alert for readers
+// that speak alerts.
+void StatusLine::Announce(const QString& old) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextUpdateEvent update(this, 0, old, text());
+  QAccessible::updateAccessibility(&update);
+  QAccessibleEvent alert(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
 }
 
 QString StatusLine::ShownText() const {

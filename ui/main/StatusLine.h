@@ -1,7 +1,8 @@
 // Status_lbl: the one-line message area along the bottom of the main window.
 // It always holds the whole message as its text; a message wider than the
 // line is drawn cut with "…" and shown whole in the line's tooltip. The text
-// can be selected with the mouse and copied, all of it even when cut.
+// can be selected with the mouse and copied, all of it even when cut. Every
+// new message is told to screen readers without moving the focus.
 #pragma once
 
 #include <QLabel>
@@ -27,4 +28,5 @@ class StatusLine : public QLabel {
 
  private:
   void FollowWidth();
+  void Announce(const QString& old);
 };

@@ -105,6 +105,8 @@ void Chastnoe_frm::BuildControls() {
     label->setBuddy(field);
     ui::NameForScreenReaders(*field, label->text());
   }
+  // The choice is named by what it chooses, not by its present value.
+  ui::NameForScreenReaders(*Combo1, QStringLiteral("Формула"));
   ui::NameForScreenReaders(*Command2, Command2->text());
 
   Text1->setFocus();

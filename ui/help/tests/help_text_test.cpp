@@ -49,6 +49,8 @@ class HelpTextTest : public QObject {
   void everyFunctionLineIsListed();
   void operatorLine_data();
   void operatorLine();
+  void lastSectionNamesTheWheelAndKeys_data();
+  void lastSectionNamesTheWheelAndKeys();
   void pictureCommandsNamed();
 };
 
@@ -59,14 +61,15 @@ void HelpTextTest::linesEndWithCrLf() {
   QCOMPARE(text.count(u'\n'), pairs);
   QVERIFY(!text.endsWith(u'\n'));
   const qsizetype lines = Lines().size();
-  QVERIFY2(lines >= 80 && lines <= 100, qPrintable(QString::number(lines)));
+  QVERIFY2(lines >= 80 && lines <= 120, qPrintable(QString::number(lines)));
   QVERIFY(!Lines().first().trimmed().isEmpty());
 }
 
 void HelpTextTest::sectionsInOrder() {
   const QStringList lines = Lines();
   const QStringList headings = {QStringLiteral("УПРАВЛЕНИЕ"), QStringLiteral("НАПИСАНИЕ ФУНКЦИЙ"),
-                                QStringLiteral("КОНТЕКСТНОЕ МЕНЮ"), QStringLiteral("ОПЦИИ")};
+                                QStringLiteral("КОНТЕКСТНОЕ МЕНЮ"), QStringLiteral("ОПЦИИ"),
+                                QStringLiteral("КОЛЕСО МЫШИ И КЛАВИАТУРА")};
   qsizetype previous = 0;  // the title line comes first
   for (const QString& heading : headings) {
     const qsizetype row = lines.indexOf(heading);
@@ -199,6 +202,26 @@ void HelpTextTest::operatorLine() {
   QVERIFY(AllBlanks(found->mid(start.size(), kOperatorNameColumn - start.size())));
   QVERIFY2(found->mid(kOperatorNameColumn).startsWith(name), qPrintable(*found));
   if (op == u"^") QVERIFY(found->contains(QStringLiteral("x^y")));
+}
+
+// The section after the four on the controls tells the keys of the plot and
+// the wheel.
+void HelpTextTest::lastSectionNamesTheWheelAndKeys_data() {
+  QTest::addColumn<QString>("words");
+  for (const char* words :
+       {"Колесо мыши", "Tab", "Стрелки", "Ctrl", "\"+\"", "\"-\"", "Home", "Shift", "Shift+F10",
+        "Клавиша контекстного меню", "Esc", "Enter", "F1", "Ctrl+Shift+C", "Ctrl+S", "Ctrl+P"}) {
+    QTest::newRow(words) << QString::fromUtf8(words);
+  }
+}
+
+void HelpTextTest::lastSectionNamesTheWheelAndKeys() {
+  QFETCH(QString, words);
+  const QStringList lines = Lines();
+  const qsizetype heading = lines.indexOf(QStringLiteral("КОЛЕСО МЫШИ И КЛАВИАТУРА"));
+  QVERIFY(heading > lines.indexOf(QStringLiteral("ОПЦИИ")));
+  const QString section = lines.mid(heading + 1).join(u' ');
+  QVERIFY2(section.contains(words), qPrintable(words));
 }
 
 // The context menu's picture commands, with their keys.

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -120,16 +122,40 @@ QString AccessibleText(QWidget* widget, QAccessible::Text which) {
   return face ? face->text(which) : QStringLiteral("<no interface>");
 }
 
-// The window's own controls: every named, visible widget, Qt's inner parts
-// (viewports, scroll bars) left out.
-QList<QWidget*> Controls(QWidget& window) {
-  QList<QWidget*> controls;
-  for (QWidget* w : window.findChildren<QWidget*>()) {
-    const QString name = w->objectName();
-    if (w->isWindow() || name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) continue;
-    if (w->isVisibleTo(&window)) controls.append(w);
+// The contrast ratio of two colours by their relative luminance, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The objects a screen reader finds below the window: every visible one,
+// Qt's inner parts of a control (a list's entries and scroll bars, a combo
+// box's popup) left out, as a reader presents them with their control.
+QList<QAccessibleInterface*> AccessibleTree(QWidget* window) {
+  QList<QAccessibleInterface*> found;
+  QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(window)};
+  while (!open.isEmpty()) {
+    QAccessibleInterface* face = open.takeFirst();
+    for (int i = 0; i < face->childCount(); ++i) {
+      QAccessibleInterface* child = face->child(i);
+      if (!child || child->state().invisible) continue;
+      QObject* object = child->object();
+      if (!object || object->objectName().isEmpty() ||
+          object->objectName().startsWith(QStringLiteral("qt_"))) {
+        continue;
+      }
+      found.append(child);
+      open.append(child);
+    }
   }
-  return controls;
+  return found;
 }
 
 // Drags across the widget from its left edge to its right edge.
@@ -282,43 +308,95 @@ class MainDesktopTest : public QObject {
     QCOMPARE(kursor->palette().color(kursor->foregroundRole()).rgb(), readout | 0xff000000u);
   }
 
+  // An entry's check box shows against the list on every palette, ticked or
+  // not: some pixel of it stands out from the row behind it at least as far
+  // as the contrast asked of a control's outline (3:1).
+  void listCheckBoxesShow_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<bool>("ticked");
+    const QColor dark(32, 32, 40);
+    const QColor gtkDark(45, 45, 45);  // a dark GTK theme's view colour
+    const QColor light(255, 255, 255);
+    QTest::newRow("dark, unticked") << dark << QColor(Qt::white) << false;
+    QTest::newRow("dark, ticked") << dark << QColor(Qt::white) << true;
+    QTest::newRow("dark grey, unticked") << gtkDark << QColor(238, 238, 236) << false;
+    QTest::newRow("light, unticked") << light << QColor(Qt::black) << false;
+    QTest::newRow("light, ticked") << light << QColor(Qt::black) << true;
+  }
+  void listCheckBoxesShow() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(bool, ticked);
+    DesktopPalette palette(PaletteWithBase(base, text));
+    MainWindow f;
+    QVERIFY(f.Ready());
+    // A second entry takes the highlight, so the first one lies on the list's
+    // own colour.
+    QTest::mouseClick(f.add, Qt::LeftButton);
+    QCOMPARE(f.list->currentRow(), 1);
+    f.list->item(0)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    const QPoint centre = CheckBoxCentre(f.list, 0);
+    const QImage shot = f.list->viewport()->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect row = f.list->visualItemRect(f.list->item(0));
+    // The row behind the box: its right end, where no text reaches.
+    const QColor behind = shot.pixelColor(QPoint(row.right() - 2, row.center().y()) * dpr);
+    double best = 1.0;
+    const int half = f.list->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2;
+    for (int dx = -half; dx <= half; ++dx) {
+      for (int dy = -half; dy <= half; ++dy) {
+        const QPoint at = (centre + QPoint(dx, dy)) * dpr;
+        if (shot.rect().contains(at)) best = std::max(best, Contrast(shot.pixelColor(at), behind));
+      }
+    }
+    QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
+  }
+
+  // Names, roles and descriptions of the three windows and their controls;
+  // an empty control is the window itself.
   void everyControlHasAName_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("description");
     const auto row = [](const char* window, const char* control, const QString& name,
-                        const QString& description = QString()) {
-      QTest::addRow("%s %s", window, control) << window << control << name << description;
+                        QAccessible::Role role, const QString& description = QString()) {
+      QTest::addRow("%s %s", window, control) << window << control << name << role << description;
     };
-    row("main", "Picture1", "График");
-    row("main", "Run_cmnd", "Показать график");
-    row("main", "Mas_lbl", "Масштаб:");
-    row("main", "Mas_txt", "Масштаб:");
-    row("main", "CentrOsei_cmnd", "Центр осей", "Показать центр осей координат");
-    row("main", "Chastnoe_check", "Частное значение", "Расчёт частного значения функции");
-    row("main", "EnterF_txt", "Формула");
-    row("main", "F_lst", "Список графиков");
-    row("main", "Add_cmnd", "Добавить график", "Добавить график");
-    row("main", "Del_cmnd", "Удалить текущий график", "Удалить текущий график");
-    row("main", "Opcii_frame", "Опции");
-    row("main", "Setka_check", "Показывать сетку", "Показывать сетку");
-    row("main", "Linii_check", "Выделять графики жирными линиями",
-        "Выделять графики жирными линиями");
-    const QString bestVid =
-        "Рисовать графики точками / Рисовать графики линиями, от одной точки к другой";
-    row("main", "BestVid_check", bestVid, bestVid);
-    row("main", "Status_lbl", kHelpHint);
-    row("dialog", "Combo1", "F:");
-    row("dialog", "Text1", "X:");
-    row("dialog", "Text2", "Y:");
-    row("dialog", "Command2", "Показать на графике");
-    row("help", "Text1", "Справка");
+    using R = QAccessible::Role;
+    row("main", "", "Плотикс", R::Window);
+    row("main", "Picture1", "График", R::Canvas);
+    row("main", "Run_cmnd", "Показать график", R::Button);
+    row("main", "Mas_lbl", "Масштаб:", R::StaticText);
+    row("main", "Mas_txt", "Масштаб:", R::EditableText);
+    row("main", "CentrOsei_cmnd", "Центр осей", R::Button, "Показать центр осей координат");
+    row("main", "Chastnoe_check", "Частное значение", R::CheckBox,
+        "Расчёт частного значения функции");
+    row("main", "EnterF_txt", "Формула", R::EditableText);
+    row("main", "F_lst", "Список графиков", R::List);
+    row("main", "Add_cmnd", "Добавить график", R::Button);
+    row("main", "Del_cmnd", "Удалить текущий график", R::Button);
+    row("main", "Opcii_frame", "Опции", R::Grouping);
+    row("main", "Setka_check", "Показывать сетку", R::CheckBox);
+    row("main", "Linii_check", "Выделять графики жирными линиями", R::CheckBox);
+    row("main", "BestVid_check", "Рисовать графики точками", R::CheckBox,
+        "Рисовать графики точками / Рисовать графики линиями, от одной точки к другой");
+    row("main", "Status_lbl", kHelpHint, R::StatusBar);
+    row("dialog", "", "Частное значение", R::Dialog);
+    row("dialog", "Combo1", "Формула", R::ComboBox);
+    row("dialog", "Text1", "X:", R::EditableText);
+    row("dialog", "Text2", "Y:", R::EditableText);
+    row("dialog", "Command2", "Показать на графике", R::Button);
+    row("help", "", "Справка", R::Window);
+    row("help", "Text1", "Справка", R::EditableText);
   }
   void everyControlHasAName() {
     QFETCH(QString, window);
     QFETCH(QString, control);
     QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
     QFETCH(QString, description);
     MainWindow f;
     QVERIFY(f.Ready());
@@ -326,42 +404,40 @@ class MainDesktopTest : public QObject {
     if (window == "dialog") owner = OpenDialog(*f.window);
     if (window == "help") owner = OpenHelp(*f.window);
     QVERIFY(owner);
-    QWidget* widget = owner->findChild<QWidget*>(control);
+    QWidget* widget = control.isEmpty() ? owner : owner->findChild<QWidget*>(control);
     QVERIFY(widget);
-    QCOMPARE(AccessibleText(widget, QAccessible::Name), name);
-    if (!description.isEmpty()) {
-      QCOMPARE(AccessibleText(widget, QAccessible::Description), description);
-    }
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name).trimmed(), name);
+    QCOMPARE(face->role(), role);
+    QCOMPARE(face->text(QAccessible::Description), description);
   }
 
-  // Names are never empty, and no two controls share one; a label names the
-  // field beside it and is its buddy, so the two alone say the same words.
-  // The readout is named by the coordinates it shows, so the pointer has
-  // been over the plot.
-  void namesAreUniqueInEachWindow() {
+  // In the tree a screen reader walks, every object has a name and no two
+  // share one, but for a label and the field it is the buddy of, which the
+  // reader presents together. No description merely repeats its name.
+  void accessibleTreeOfEachWindow() {
     MainWindow f;
     QVERIFY(f.Ready());
-    QTest::mouseMove(f.canvas, QPoint(40, 40));
     Chastnoe_frm* dialog = OpenDialog(*f.window);
     Help_frm* help = OpenHelp(*f.window);
     QVERIFY(dialog && help);
     for (QWidget* window : {static_cast<QWidget*>(f.window.get()), static_cast<QWidget*>(dialog),
                             static_cast<QWidget*>(help)}) {
       std::map<QString, QString> owners;
-      for (QWidget* control : Controls(*window)) {
-        const QString name = AccessibleText(control, QAccessible::Name);
-        const QString where = window->objectName() + "/" + control->objectName();
+      for (QAccessibleInterface* face : AccessibleTree(window)) {
+        const QString name = face->text(QAccessible::Name);
+        const QString where = window->objectName() + "/" + face->object()->objectName();
         QVERIFY2(!name.trimmed().isEmpty(), qPrintable(where));
-        if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy()) {
-          QCOMPARE(AccessibleText(label->buddy(), QAccessible::Name), name);
-          continue;
-        }
+        QVERIFY2(face->text(QAccessible::Description) != name, qPrintable(where));
+        if (auto* label = qobject_cast<QLabel*>(face->object()); label && label->buddy()) continue;
         const auto [seen, fresh] = owners.emplace(name, where);
         QVERIFY2(fresh, qPrintable(where + " and " + seen->second + ": " + name));
       }
     }
     // Labels beside the fields are their buddies.
     QCOMPARE(f.scaleLabel->buddy(), f.scale);
+    QCOMPARE(Control<QLabel>(*dialog, "Label1")->buddy(), Control<QWidget>(*dialog, "Combo1"));
     QCOMPARE(Control<QLabel>(*dialog, "Label2")->buddy(), Control<QWidget>(*dialog, "Text1"));
     QCOMPARE(Control<QLabel>(*dialog, "Label3")->buddy(), Control<QWidget>(*dialog, "Text2"));
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ui/common/NumberText.h"
+#include "ui/main/ViewText.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
 
@@ -187,13 +188,14 @@ class MainPointerTest : public QObject {
   }
 
   // The scale halves with every left click; the field shows it rounded to a
-  // whole number, which the next Enter must not read back.
+  // whole number, which the next Enter must not read back, or in the general
+  // form once the whole number would be 0.
   void leftClicksInARow() {
     Fixture f;
     QVERIFY(f.Ready());
     const float mas[] = {5.0f, 2.5f, 1.25f, 0.625f, 0.3125f};
     const QString fmt[] = {"0.0", "0.000", "0.000", "0.000", "0.000"};
-    const QString shown[] = {"5", ui::FormatPicture(2.5, "0"), "1", "1", "0"};
+    const QString shown[] = {"5", ui::FormatPicture(2.5, "0"), "1", "1", ui::FormatGeneral(0.3125)};
     for (int i = 0; i < 5; ++i) {
       f.mouse.Click(Qt::LeftButton, f.mouse.At(1.0f, -1.0f));
       QCOMPARE(f.State().Mas, mas[i]);
@@ -206,7 +208,7 @@ class MainPointerTest : public QObject {
     QCOMPARE(f.scale->toolTip(), QStringLiteral(" 0.3125 "));
     PressEnter(f.field);
     QCOMPARE(f.State().Mas, 0.3125f);
-    QCOMPARE(f.scale->text(), QStringLiteral("0"));
+    QCOMPARE(f.scale->text(), ui::FormatGeneral(0.3125));
   }
 
   void zoomReplacesAnUnappliedScaleEdit() {
@@ -279,7 +281,7 @@ class MainPointerTest : public QObject {
     QCOMPARE(s.Shag, mas / 100.0f);
     QCOMPARE(s.Fmt, mas < 5.0f ? QString("0.000") : QString("0.0"));
     QCOMPARE(s.XDop, 0.0f);
-    QCOMPARE(f.scale->text(), ui::FormatPicture(mas, "0"));
+    QCOMPARE(f.scale->text(), view_text::ScaleText(mas));
     QCOMPARE(f.scale->toolTip(), tip);
     QVERIFY(!s.MasChanged);
     QCOMPARE(beeps.Count(), 0);
@@ -379,7 +381,7 @@ class MainPointerTest : public QObject {
     const ViewState& s = f.State();
     QCOMPARE(s.Mas, mas);
     QCOMPARE(beepCounter.Count(), beeps);
-    QCOMPARE(f.scale->text(), ui::FormatPicture(mas, "0"));
+    QCOMPARE(f.scale->text(), view_text::ScaleText(mas));
     QCOMPARE(f.status->text(), kHelpHint);
     QCOMPARE(f.canvas->World().Left(), s.Xmin - s.XDop);
     QCOMPARE(f.canvas->World().Top(), s.Ymax);

@@ -72,9 +72,23 @@ class MainViewTest : public QObject {
                                                       << " 10 "
                                                       << "0.0";
     // Singles lie 2.4E-7 apart around 3 and 4.
-    QTest::newRow("small enough to draw") << "1E-3" << 1e-3f << "0"
-                                          << " 0.001 "
-                                          << "0.000";
+    // Below 0,5 the whole number would be 0: the general form instead.
+    QTest::newRow("small enough to draw")
+        << "1E-3" << 1e-3f << ui::FormatGeneral(0.001) << " 0.001 "
+        << "0.000";
+    QTest::newRow("a quarter") << "0.25" << 0.25f << ui::FormatGeneral(0.25) << " 0.25 "
+                               << "0.000";
+    // 15 digits are still a whole number; 16 take the general form, from
+    // the shortest decimal of the single rather than its 31 exact digits.
+    QTest::newRow("15 digits") << "1E15" << 1e15f << "999999986991104"
+                               << " 1e+15 "
+                               << "0";
+    QTest::newRow("17 digits") << "1E16" << 1e16f << "1E+16"
+                               << " 1e+16 "
+                               << "0";
+    QTest::newRow("1E+30") << "1E+30" << 1e30f << "1E+30"
+                           << " 1e+30 "
+                           << "0";
     QTest::newRow("edges would coincide: 10") << "1E-30" << 10.0f << "10"
                                               << " 10 "
                                               << "0.0";
@@ -109,6 +123,8 @@ class MainViewTest : public QObject {
     QCOMPARE(s.Fmt, fmt);
     QCOMPARE(s.XDop, 0.0f);
     QCOMPARE(f.scale->text(), shown);
+    // The field shows its text from the start.
+    QCOMPARE(f.scale->cursorPosition(), 0);
     QCOMPARE(f.scale->toolTip(), tip);
     QCOMPARE(f.status->text(), kHelpHint);
   }

@@ -1,0 +1,53 @@
+#include "ui/main/CursorOps.h"
+
+#include <cmath>
+
+#include "ui/main/ViewOps.h"
+
+namespace cursor_ops {
+namespace {
+
+// How far a value lies beyond [low, high]: negative below, positive above.
+float Excess(float value, float low, float high) {
+  if (value < low) return value - low;
+  if (value > high) return value - high;
+  return 0.0f;
+}
+
+}  // namespace
+
+Point Centre(const ViewState& state) {
+  // In double: the sum of two large edges of one sign could overflow a single.
+  const double x = (static_cast<double>(state.Xmin) + state.Xmax) / 2.0;
+  const double y = (static_cast<double>(state.Ymin) + state.Ymax) / 2.0;
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+bool Inside(const ViewState& state, Point point) {
+  return point.x >= state.Xmin - state.XDop && point.x <= state.Xmax + state.XDop &&
+         point.y >= state.Ymin && point.y <= state.Ymax;
+}
+
+bool Move(ViewState& state, Point& cursor, float dx, float dy) {
+  const Point moved{cursor.x + dx, cursor.y + dy};
+  if (!std::isfinite(moved.x) || !std::isfinite(moved.y)) return false;
+  const float panX = Excess(moved.x, state.Xmin - state.XDop, state.Xmax + state.XDop);
+  const float panY = Excess(moved.y, state.Ymin, state.Ymax);
+  ViewState next = state;
+  next.Xmin += panX;
+  next.Xmax += panX;
+  next.Ymin += panY;
+  next.Ymax += panY;
+  if (!std::isfinite(next.Xmin) || !std::isfinite(next.Xmax) || !std::isfinite(next.Ymin) ||
+      !std::isfinite(next.Ymax) || !view_ops::Drawable(next)) {
+    return false;
+  }
+  state = next;
+  cursor = moved;
+  // Rounding of the panned edges may leave the cursor a hair outside.
+  cursor.x = std::fmin(std::fmax(cursor.x, state.Xmin - state.XDop), state.Xmax + state.XDop);
+  cursor.y = std::fmin(std::fmax(cursor.y, state.Ymin), state.Ymax);
+  return true;
+}
+
+}  // namespace cursor_ops

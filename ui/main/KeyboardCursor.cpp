@@ -1,0 +1,87 @@
+#include "ui/main/KeyboardCursor.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPen>
+
+#include "ui/main/PlotCanvas.h"
+
+namespace {
+
+// The cursor is a square around the point, in the focus frame's colour on a
+// white halo: a shape that no grid line, axis, marker or curve has, nor the
+// ring that marks a found point, so it shows wherever it stands.
+constexpr double kHalfSide = 5.0;  // logical pixels
+constexpr double kSquareWidth = 2.0;
+constexpr double kHaloWidth = 4.0;
+const QColor kHalo(255, 255, 255);
+
+}  // namespace
+
+KeyboardCursor::KeyboardCursor(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(canvas.rect());
+  // Below the readout and the markers, which are made before it.
+  lower();
+  canvas.installEventFilter(this);
+}
+
+void KeyboardCursor::ShowAt(float x, float y) {
+  x_ = x;
+  y_ = y;
+  markShown_ = true;
+  update();
+}
+
+void KeyboardCursor::HideMark() {
+  if (!markShown_) return;
+  markShown_ = false;
+  update();
+}
+
+bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &canvas_) {
+    switch (event->type()) {
+      case QEvent::Resize:
+        setGeometry(canvas_.rect());
+        break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        update();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void KeyboardCursor::paintEvent(QPaintEvent*) {
+  const bool framed = canvas_.hasFocus();
+  if (!framed && !markShown_) return;
+  QPainter painter(this);
+  if (framed) {
+    QPen pen(palette().color(QPalette::Highlight), kFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    const double inset = kFrameWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+  }
+  if (markShown_) {
+    // Where the point lies in the frame of the last drawing.
+    const QPointF at = canvas_.LogicalAt(x_, y_);
+    const double reach = kHalfSide + kHaloWidth;
+    // Written so that NaN fails it too.
+    if (!QRectF(rect()).adjusted(-reach, -reach, reach, reach).contains(at)) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF square(at.x() - kHalfSide, at.y() - kHalfSide, 2.0 * kHalfSide, 2.0 * kHalfSide);
+    painter.setPen(
+        QPen(kHalo, kSquareWidth + kHaloWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(square);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kSquareWidth, Qt::SolidLine,
+                        Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(square);
+  }
+}

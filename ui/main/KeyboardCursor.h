@@ -1,0 +1,37 @@
+// The keyboard's marks over Picture1: a frame around the plotting area while
+// it has the keyboard focus, and a small square at the keyboard cursor. Both
+// are drawn over the plot, never into its image, so the drawing inside stays
+// as it is. The marks lie over the whole area, below the readout and the line
+// markers, and let the pointer through.
+#pragma once
+
+#include <QWidget>
+
+class PlotCanvas;
+
+class KeyboardCursor : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit KeyboardCursor(PlotCanvas& canvas);
+
+  // The cursor's world point, shown as a square until hidden.
+  void ShowAt(float x, float y);
+  void HideMark();
+  bool MarkShown() const { return markShown_; }
+  float X() const { return x_; }
+  float Y() const { return y_; }
+
+  // The frame's width in logical pixels.
+  static constexpr int kFrameWidth = 2;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  PlotCanvas& canvas_;
+  bool markShown_ = false;
+  float x_ = 0.0f;
+  float y_ = 0.0f;
+};

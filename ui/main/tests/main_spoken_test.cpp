@@ -1,0 +1,205 @@
+// What a screen reader is told without the focus moving: every new message
+// of the status line (a result, a failure, a translation or drawing error),
+// and, as the keyboard cursor moves, the current formula's value there in
+// the plot's description.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QTest>
+#include <vector>
+
+#include "formula/F_mdl.h"
+#include "ui/main/tests/MainWindowDriver.h"
+#include "ui/main/tests/PointerDriver.h"
+
+using namespace driver;
+using pointer::Mouse;
+using pointer::PopupAnswer;
+
+namespace {
+
+// The accessibility events raised for as long as it lives, with what their
+// objects said at the time.
+struct Heard {
+  QAccessible::Event type;
+  QObject* object;
+  QString inserted;  // the new text of a text update
+  QString name;      // the object's name when the event came
+};
+
+std::vector<Heard>* heard = nullptr;
+
+void Listen(QAccessibleEvent* event) {
+  if (!heard) return;
+  Heard h{event->type(), event->object(), QString(), QString()};
+  if (event->type() == QAccessible::TextUpdated) {
+    h.inserted = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+  }
+  if (QAccessibleInterface* face = event->accessibleInterface()) {
+    h.name = face->text(QAccessible::Name);
+  }
+  heard->push_back(h);
+}
+
+class Listener {
+ public:
+  Listener() {
+    heard = &events_;
+    QAccessible::installUpdateHandler(Listen);
+    // What the platform does when a screen reader starts listening.
+    if (QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+      platform->setActive(true);
+    }
+  }
+  ~Listener() {
+    if (QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+      platform->setActive(false);
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    heard = nullptr;
+  }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  // Whether the object raised an alert and a text update carrying the text.
+  bool Told(const QObject* object, const QString& text) const {
+    bool alert = false;
+    bool update = false;
+    for (const Heard& h : events_) {
+      if (h.object != object) continue;
+      alert = alert || (h.type == QAccessible::Alert && h.name == text);
+      update = update || (h.type == QAccessible::TextUpdated && h.inserted == text);
+    }
+    return alert && update;
+  }
+  int Count(const QObject* object, QAccessible::Event type) const {
+    int count = 0;
+    for (const Heard& h : events_) count += h.object == object && h.type == type ? 1 : 0;
+    return count;
+  }
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<Heard> events_;
+};
+
+void Key(QWidget* widget, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+struct Fixture : MainWindow {
+  Mouse mouse{canvas};
+
+  void Formula(const QString& text) const {
+    RetypeField(field, text);
+    PressEnter(field);
+  }
+  void Select(float a, float b, const QStringList& path) {
+    PopupAnswer answer(*window, path);
+    mouse.Drag(Qt::RightButton, mouse.At(a, 0.0f), mouse.At(b, 0.0f));
+  }
+};
+
+}  // namespace
+
+class MainSpokenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QLocale::setDefault(QLocale::c()); }
+
+  void statusMessagesAreTold_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a search result") << "maximum"
+                                     << "Максимум: X = 1.57080; Y = 1.00000";
+    QTest::newRow("nothing found") << "crossing"
+                                   << "Пересечение с Осью  X не найдено";
+    // The translator's own message, read from its slot.
+    QTest::newRow("a translation error") << "formula" << QString();
+    QTest::newRow("a drawing error") << "far away"
+                                     << "Ошибка при прорисовке графиков";
+  }
+  void statusMessagesAreTold() {
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    Fixture f;
+    QVERIFY(f.Ready());
+    Listener listener;
+    if (action == "maximum") f.Select(0.0f, 3.0f, {"maxF_mnu"});
+    if (action == "crossing") f.Select(1.0f, 2.0f, {"Peresechenie_mnu", "Other1_mnu_0"});
+    if (action == "formula") f.Formula("y");
+    if (action == "far away") {
+      float x = 1e20f;
+      float y = 0.0f;
+      f.window->SetCentr(x, y);
+    }
+    if (message.isEmpty()) message = "Ошибка: " + QString::fromStdString(F_mdl::GetFErrText(0));
+    QCOMPARE(f.status->text(), message);
+    QVERIFY(listener.Told(f.status, message));
+    // A status bar whose text a reader can read back, as the platform passes
+    // text changes on only for objects with text.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.status);
+    QCOMPARE(face->role(), QAccessible::StatusBar);
+    QVERIFY(face->textInterface());
+    QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()), message);
+    // The focus stayed where it was.
+    QVERIFY(QApplication::focusWidget() != f.status);
+  }
+
+  // Writing the message the line already shows tells nothing again.
+  void anUnchangedMessageIsNotToldAgain() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    Listener listener;
+    f.window->RefreshStatus(false);
+    QCOMPARE(listener.Count(f.status, QAccessible::Alert), 0);
+  }
+
+  // The plot's name stays; its description follows the keyboard cursor.
+  void plotDescriptionFollowsTheCursor_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("description");
+    const QList<int> none;
+    QTest::newRow("Sin at the centre") << "Sin(x)" << none << "0.0; 0.0";
+    QTest::newRow("Sin one step right") << "Sin(x)" << QList<int>{Qt::Key_Right} << "0.5; 0.5";
+    QTest::newRow("x^2 two steps left")
+        << "x^2" << QList<int>{Qt::Key_Left, Qt::Key_Left} << "-1.0; 1.0";
+    QTest::newRow("up moves y, not the value")
+        << "x+3" << QList<int>{Qt::Key_Up, Qt::Key_Up} << "0.0; 3.0";
+    QTest::newRow("no value there") << "Ln(x)" << QList<int>{Qt::Key_Left} << "-0.5; нет значения";
+    QTest::newRow("no value at the centre") << "1/x" << none << "0.0; нет значения";
+  }
+  void plotDescriptionFollowsTheCursor() {
+    QFETCH(QString, formula);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, description);
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.Formula(formula);
+    Listener listener;
+    f.canvas->setFocus(Qt::TabFocusReason);
+    for (const int key : keys) Key(f.canvas, static_cast<Qt::Key>(key));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.canvas);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), QString("График"));
+    QCOMPARE(face->text(QAccessible::Description), description);
+    QVERIFY(listener.Count(f.canvas, QAccessible::DescriptionChanged) >= 1);
+    // Leaving the plot takes the cursor and its description away.
+    f.field->setFocus(Qt::TabFocusReason);
+    QCOMPARE(face->text(QAccessible::Description), QString());
+  }
+};
+
+QTEST_MAIN(MainSpokenTest)
+#include "main_spoken_test.moc"
