@@ -1,6 +1,7 @@
 // Speed of the formula engine: CalcF against muparser and against the same
 // formula written inline in C++, at 10,000 points of x in [-5, 5], one
-// evaluation per point; and SetF on a formula of 150 characters.
+// evaluation per point; and SetF against muparser's SetExpr with its first
+// Eval on texts of 10, 50 and 150 characters.
 // Each loop passes every value through benchmark::DoNotOptimize, so nothing
 // is vectorised or dropped. A fourth series calls the inlined formula through
 // a function pointer the compiler cannot see through: the cost of a call
@@ -8,7 +9,7 @@
 // A fifth series runs CalcFBlock over the same points at once and sums the
 // values. After the runs a summary gives ns per evaluation and the ratios
 // CalcF/native, CalcFBlock/native and CalcF/muparser per formula and as
-// geometric means.
+// geometric means, and a second one ns per translation and muparser/SetF.
 // On a busy machine run it with --benchmark_repetitions=5 (or more) and
 // --benchmark_enable_random_interleaving=true: the summary then takes the
 // fastest repetition of each benchmark.
@@ -228,19 +229,59 @@ void BM_Muparser(benchmark::State& state, const char* text) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-// 150 characters: powers, products, functions and brackets.
-constexpr char kLongFormula[] =
-    "3*x^2+2*sin(x)*cos(2*x)-ln(abs(x)+1)/lg(10)+sqr(x^2+1)*exp(-x)-arctg(x/2)+"
-    "htg(x)/(1+x^2)+5.25*abs(x-1)^0.5-hcos(x/3)+(x+1)*(x-1)*(x+2)-tg(x/5)+x^3-x/7";
-static_assert(sizeof(kLongFormula) - 1 == 150);
+// Translation: SetF against muparser's SetExpr with its first Eval (which is
+// where muparser parses), on texts of 10, 50 and 150 characters, arithmetic
+// alone and heavy with functions. Every function here has the same name in
+// both, so both read the same text.
+struct TranslationText {
+  const char* name;
+  const char* text;
+};
 
-void BM_SetF(benchmark::State& state) {
+constexpr char kArithmetic10[] = "3*x^2-x+15";
+constexpr char kFunctions10[] = "2*cos(x/2)";
+constexpr char kArithmetic50[] = "(x+1)*(x-2)/(x^2+3)-4.5*x^3+2*x^2-7*x+0.25*(x-1)^2";
+constexpr char kFunctions50[] = "sin(x)*cos(2*x)+exp(-x^2)-ln(abs(x)+1)+abs(sin(x))";
+constexpr char kArithmetic150[] =
+    "3*x^4-2.5*x^3+(x+1)*(x-1)*(x+2)/(x^2+1)-7*x/(1+x^2)+0.125*(x-3)^2-(2*x+5)*(x-4)/9+"
+    "x^5/120-x^3/6+x-(x^2-4)*(x+3)/(x^4+2)+16.75*x-110+(x-0.25)*(x+0.5)/3";
+constexpr char kFunctions150[] =
+    "sin(x)*cos(2*x)+exp(-x^2)-ln(abs(x)+1)+abs(sin(3*x))*cos(x/2)-exp(sin(x))/"
+    "(1+abs(cos(x)))+ln(1+exp(cos(x)))-sin(x)^2*cos(x)^2+cos(sin(x))-exp(-abs(x))";
+static_assert(sizeof(kArithmetic10) - 1 == 10 && sizeof(kFunctions10) - 1 == 10);
+static_assert(sizeof(kArithmetic50) - 1 == 50 && sizeof(kFunctions50) - 1 == 50);
+static_assert(sizeof(kArithmetic150) - 1 == 150 && sizeof(kFunctions150) - 1 == 150);
+
+constexpr TranslationText kTranslationTexts[] = {
+    {"10 arithmetic", kArithmetic10},   {"10 functions", kFunctions10},
+    {"50 arithmetic", kArithmetic50},   {"50 functions", kFunctions50},
+    {"150 arithmetic", kArithmetic150}, {"150 functions", kFunctions150},
+};
+
+void BM_SetF(benchmark::State& state, const char* text) {
   F_mdl::InitF(0);
   for (auto _ : state) {
-    F_mdl::SetF(0, kLongFormula);
+    F_mdl::SetF(0, text);
     benchmark::DoNotOptimize(F_mdl::GetFErr(0));
   }
-  if (F_mdl::GetFErr(0)) state.SkipWithError("the long formula does not translate");
+  if (F_mdl::GetFErr(0)) state.SkipWithError("the formula does not translate");
+}
+
+// One parser with x defined, as a program would keep it; each round sets the
+// text and evaluates it once.
+void BM_MuparserSetExpr(benchmark::State& state, const char* text) {
+  mu::Parser parser;
+  double x = 0.5;
+  try {
+    parser.DefineVar("x", &x);
+    for (auto _ : state) {
+      parser.SetExpr(text);
+      double y = parser.Eval();
+      benchmark::DoNotOptimize(y);
+    }
+  } catch (const mu::Parser::exception_type& e) {
+    state.SkipWithError(e.GetMsg().c_str());
+  }
 }
 
 template <int... I>
@@ -262,7 +303,11 @@ void RegisterAll() {
                                  f.muparser);
   }
   RegisterNative(std::make_integer_sequence<int, kFormulaCount>{});
-  benchmark::RegisterBenchmark("SetF/150 characters", BM_SetF);
+  for (const TranslationText& t : kTranslationTexts) {
+    benchmark::RegisterBenchmark((std::string("SetF/") + t.name).c_str(), BM_SetF, t.text);
+    benchmark::RegisterBenchmark((std::string("muparser SetExpr/") + t.name).c_str(),
+                                 BM_MuparserSetExpr, t.text);
+  }
 }
 
 // Shows the usual console output and keeps the CPU time per item of each
@@ -287,13 +332,12 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   }
 
   // ns per evaluation of one benchmark, or a negative number when it did not run.
-  double NsPerEvaluation(const std::string& name) const {
-    if (const auto found = fastest_.find(name); found != fastest_.end()) {
-      return found->second / kPoints;
-    }
-    if (const auto found = median_.find(name); found != median_.end()) {
-      return found->second / kPoints;
-    }
+  double NsPerEvaluation(const std::string& name) const { return NsPerRound(name) / kPoints; }
+
+  // ns per round of the benchmark's loop, or a negative number when it did not run.
+  double NsPerRound(const std::string& name) const {
+    if (const auto found = fastest_.find(name); found != fastest_.end()) return found->second;
+    if (const auto found = median_.find(name); found != median_.end()) return found->second;
     return -1.0;
   }
 
@@ -336,6 +380,19 @@ void PrintSummary(const CollectingReporter& reporter) {
   std::printf("CalcFBlock faster than CalcF on %d of %d formulas\n", blockFaster, counted);
 }
 
+// The translation rows: ns per translation and how many of SetF's fit into
+// one of muparser's.
+void PrintTranslationSummary(const CollectingReporter& reporter) {
+  std::printf("\n%-30s %10s %10s %16s\n", "ns per translation", "SetF", "muparser",
+              "muparser/SetF");
+  for (const TranslationText& t : kTranslationTexts) {
+    const double setF = reporter.NsPerRound(std::string("SetF/") + t.name);
+    const double mu = reporter.NsPerRound(std::string("muparser SetExpr/") + t.name);
+    if (setF <= 0.0 || mu <= 0.0) continue;
+    std::printf("%-30s %10.1f %10.1f %16.1f\n", t.name, setF, mu, mu / setF);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,5 +403,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintSummary(reporter);
+  PrintTranslationSummary(reporter);
   return 0;
 }

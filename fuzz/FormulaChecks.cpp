@@ -14,6 +14,7 @@
 #include "formula/F_mdl.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/tests/reference/TranslateAgainstReference.h"
 #include "fuzz/BlockCheck.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
@@ -288,6 +289,13 @@ std::string Variant(std::string_view text) {
   return variant;
 }
 
+// SetF, held to the reference translator on the same text and slot.
+std::string Translate(std::int32_t slot, std::string_view text) {
+  const std::string problem = F_mdl::reference::TranslateAgainstReference(slot, text);
+  if (problem.empty()) return "";
+  return Where(slot) + "the translator and its reference differ: " + problem;
+}
+
 std::string CheckOutsideTable(std::string_view text) {
   for (const std::int32_t slot : {-1, kBeyondTable, F_mdl::kMaxSlot + 1}) {
     F_mdl::SetF(slot, text);
@@ -313,7 +321,10 @@ std::string CheckBracketed(std::string_view text, const Outcome& plain) {
   if (plain.err || text.size() + 2 > F_mdl::kMaxTextLength) {
     return "";
   }
-  F_mdl::SetF(kFirstSlot, "(" + std::string(text) + ")");
+  if (std::string problem = Translate(kFirstSlot, "(" + std::string(text) + ")");
+      !problem.empty()) {
+    return problem;
+  }
   if (F_mdl::GetFErr(kFirstSlot)) {
     return "";
   }
@@ -340,9 +351,13 @@ std::string CheckFormulaInput(std::string_view data) {
   const std::string_view second = hasOther ? data.substr(split + 1) : std::string_view{};
 
   F_mdl::InitF(kSecondSlot);
-  F_mdl::SetF(kFirstSlot, first);
+  if (std::string problem = Translate(kFirstSlot, first); !problem.empty()) {
+    return problem;
+  }
   if (hasOther) {
-    F_mdl::SetF(kSecondSlot, second);
+    if (std::string problem = Translate(kSecondSlot, second); !problem.empty()) {
+      return problem;
+    }
   }
 
   Outcome firstOutcome;
@@ -379,7 +394,9 @@ std::string CheckFormulaInput(std::string_view data) {
 
   // Nothing carries over from one translation to the next, and translating a
   // slot leaves the other alone.
-  F_mdl::SetF(kFirstSlot, Variant(first));
+  if (std::string problem = Translate(kFirstSlot, Variant(first)); !problem.empty()) {
+    return problem;
+  }
   Outcome variantOutcome;
   if (std::string problem = Record(kFirstSlot, variantOutcome); !problem.empty()) {
     return problem;

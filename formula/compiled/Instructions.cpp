@@ -107,8 +107,13 @@ Handlers HandlerFor(const Step& step) {
 
 Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
   Program program;
-  program.code.reserve(steps.size());
-  program.steps = steps;
+  Assemble(steps, walkSlot, program);
+  return program;
+}
+
+void Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot, Program& program) {
+  program.code.clear();
+  program.steps.assign(steps.begin(), steps.end());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     const Handlers forms = HandlerFor(step);
@@ -123,7 +128,6 @@ Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
     program.steps.assign(1, walk);
     program.code.assign(1, Instr{&ExecWalk, 0.0, 0.0, walkSlot});
   }
-  return program;
 }
 
 }  // namespace F_mdl

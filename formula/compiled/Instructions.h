@@ -125,4 +125,7 @@ struct Program {
 // list fall back to the walk of slot walkSlot.
 Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot);
 
+// The same into program, reusing the storage it already has.
+void Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot, Program& program);
+
 }  // namespace F_mdl

@@ -48,10 +48,18 @@ bool IsCommutative(std::uint8_t op) { return op == kAdd || op == kMul; }
 // The value of every level, as an expression over x and constants.
 class ExpressionTree {
  public:
+  // Builds into the storage given, emptied first.
+  ExpressionTree(std::vector<Node>& nodes, std::vector<std::int32_t>& discarded)
+      : nodes_(nodes), discarded_(discarded) {
+    nodes_.clear();
+    discarded_.clear();
+  }
+
   // False when the code fails whatever x is.
   bool Read(const Slot& slot) {
     if (slot.FCodeLen >= kCodeSize) return false;
-    std::array<std::int32_t, kLevelCount> levels{};
+    // Only levels 0..depth are ever read, each written first.
+    std::array<std::int32_t, kLevelCount> levels;
     std::size_t depth = 0;
     std::size_t constIdx = 0;
     levels[0] = Zero();
@@ -159,8 +167,8 @@ class ExpressionTree {
     return Add(Node{NodeKind::kBinary, op, a, w, 0.0});
   }
 
-  std::vector<Node> nodes_;
-  std::vector<std::int32_t> discarded_;
+  std::vector<Node>& nodes_;
+  std::vector<std::int32_t>& discarded_;
   std::int32_t root_ = -1;
   bool failed_ = false;
 };
@@ -186,7 +194,10 @@ Post PostFor(std::uint8_t op, const Node& leaf) {
 // Lays expressions out as steps for the accumulator.
 class Emitter {
  public:
-  explicit Emitter(const ExpressionTree& tree) : tree_(tree) {}
+  // Lays out into steps, emptied first.
+  Emitter(const ExpressionTree& tree, std::vector<Step>& steps) : tree_(tree), steps_(steps) {
+    steps_.clear();
+  }
 
   // Steps that leave the value of node i in the accumulator.
   void Value(std::int32_t i) {
@@ -226,14 +237,14 @@ class Emitter {
   }
 
   Step& Emit(StepKind kind, std::uint8_t code, Src left, Src right, double k) {
-    Step step;
+    // Made in place in the kept storage, without a copy.
+    Step& step = steps_.emplace_back();
     step.kind = kind;
     step.code = code;
     step.left = left;
     step.right = right;
     step.k = k;
-    steps_.push_back(step);
-    return steps_.back();
+    return step;
   }
 
   // Folds post into the step that has just produced the accumulator.
@@ -358,16 +369,15 @@ class Emitter {
   }
 
   const ExpressionTree& tree_;
-  std::vector<Step> steps_;
+  std::vector<Step>& steps_;
   std::uint32_t spillTop_ = 0;
   bool overflowed_ = false;
 };
 
 // A store followed by a step that starts a new value becomes that step's
 // first action.
-std::vector<Step> MergeStores(const std::vector<Step>& steps) {
-  std::vector<Step> merged;
-  merged.reserve(steps.size());
+void MergeStores(const std::vector<Step>& steps, std::vector<Step>& merged) {
+  merged.clear();
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     if (step.kind == StepKind::kStore && i + 1 < steps.size() && AcceptsStoreFirst(steps[i + 1])) {
@@ -379,7 +389,21 @@ std::vector<Step> MergeStores(const std::vector<Step>& steps) {
       merged.push_back(step);
     }
   }
-  return merged;
+}
+
+// What one build works in, kept for the next so that a translation does not
+// allocate it again; builds never overlap, since only one translation runs
+// at a time.
+struct BuildStorage {
+  std::vector<Node> nodes;
+  std::vector<std::int32_t> discarded;
+  std::vector<Step> steps;
+  std::vector<Step> merged;
+};
+
+BuildStorage& Storage() {
+  static BuildStorage storage;
+  return storage;
 }
 
 }  // namespace
@@ -398,16 +422,30 @@ Program WalkProgram(std::uint32_t slotIndex) {
 }
 
 Program BuildProgram(const Slot& slot, std::uint32_t slotIndex) {
-  ExpressionTree tree;
-  if (!tree.Read(slot)) return FailingProgram();
-  Emitter emitter(tree);
+  Program program;
+  BuildProgram(slot, slotIndex, program);
+  return program;
+}
+
+void BuildProgram(const Slot& slot, std::uint32_t slotIndex, Program& program) {
+  BuildStorage& storage = Storage();
+  ExpressionTree tree(storage.nodes, storage.discarded);
+  if (!tree.Read(slot)) {
+    program = FailingProgram();
+    return;
+  }
+  Emitter emitter(tree, storage.steps);
   for (const std::int32_t dropped : tree.discarded()) {
     emitter.Value(dropped);
     emitter.Check();
   }
   emitter.Value(tree.root());
-  if (emitter.overflowed()) return WalkProgram(slotIndex);
-  return Assemble(MergeStores(emitter.steps()), slotIndex);
+  if (emitter.overflowed()) {
+    program = WalkProgram(slotIndex);
+    return;
+  }
+  MergeStores(emitter.steps(), storage.merged);
+  Assemble(storage.merged, slotIndex, program);
 }
 
 }  // namespace F_mdl

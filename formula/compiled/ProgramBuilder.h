@@ -15,6 +15,9 @@ namespace F_mdl {
 // a shape the instructions do not cover.
 Program BuildProgram(const Slot& slot, std::uint32_t slotIndex);
 
+// The same into program, reusing the storage it already has.
+void BuildProgram(const Slot& slot, std::uint32_t slotIndex, Program& program);
+
 // A list that just walks slot slotIndex byte by byte.
 Program WalkProgram(std::uint32_t slotIndex);
 

@@ -4,6 +4,8 @@
 // quotient that follows a sign; or a message in the current slot.
 #include "formula/translate/BracketPasses.h"
 
+#include <cstring>
+
 #include "formula/translate/TranslatorMessages.h"
 #include "formula/translate/TranslatorState.h"
 
@@ -20,6 +22,33 @@ bool IsSign(char c) { return c == '+' || c == '-'; }
 
 std::int32_t End() { return Translator().FBufEnd; }
 
+// The working text for reads at positions 0..End(), which always lie inside
+// FBuf (FBufEnd is a byte); scans that may run past the end use BufAt.
+const char* Text() { return Translator().FBuf.data(); }
+
+// The first position from i to the end whose character passes is, or past
+// the end when there is none.
+template <bool (*is)(char)>
+std::int32_t NextAt(std::int32_t i) {
+  const char* text = Text();
+  const std::int32_t end = End();
+  while (i <= end && !is(text[i])) ++i;
+  return i;
+}
+
+// The first "^" from i to the end, or past the end; memchr, since powers are
+// few and far between.
+std::int32_t NextPowerAt(std::int32_t i) {
+  const char* text = Text();
+  const std::int32_t end = End();
+  if (i > end) return i;
+  const void* found = std::memchr(text + i, '^', static_cast<std::size_t>(end + 1 - i));
+  return found == nullptr ? end + 1
+                          : static_cast<std::int32_t>(static_cast<const char*>(found) - text);
+}
+
+bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
+
 // A name letter must be followed by its argument in brackets, by more letters
 // of the name, or by "^". "x" ends a name only as part of "exp".
 bool NameLetterFollowedWell(std::int32_t i) {
@@ -28,15 +57,31 @@ bool NameLetterFollowedWell(std::int32_t i) {
   return IsLetter(next) || next == '^' || next == '(';
 }
 
+// InsertChar, inline for the Wrap steps.
+inline bool Insert(std::int32_t p, char c) {
+  TranslatorState& state = Translator();
+  const std::int32_t end = state.FBufEnd;
+  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
+    return Fail(kMsgTooComplex);
+  }
+  char* at = state.FBuf.data() + p;
+  std::memmove(at + 1, at, static_cast<std::size_t>(end + 1 - p));
+  *at = c;
+  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
+  return false;
+}
+
 // The common step of powers and of products/quotients: find the operand to the
 // left of the operator at i, bracket it together with the operand to its right.
 // stopsOperand tells which operators end an operand.
-std::int32_t WrapOperation(std::int32_t i, bool (*stopsOperand)(char)) {
+template <bool (*stopsOperand)(char)>
+std::int32_t WrapOperation(std::int32_t i) {
   const std::int32_t next = i + 1;
   std::int32_t n = 0;
+  const char* text = Text();
   std::int32_t j = i - 1;
   for (; j >= 0; --j) {
-    const char c = BufAt(j);
+    const char c = text[j];
     if (c == '(') {
       if (n == 0) return next;  // the operand starts a level: already bracketed
       --n;
@@ -47,12 +92,12 @@ std::int32_t WrapOperation(std::int32_t i, bool (*stopsOperand)(char)) {
     }
   }
   if (j < 0) return next;  // the operand starts the text
-  if (InsertChar(j + 1, '(')) return kWrapFailed;
+  if (Insert(j + 1, '(')) return kWrapFailed;
 
   // The operator now stands at i + 1; the right operand begins at i + 2.
   std::int32_t k = i + 2;
-  for (; k <= End(); ++k) {
-    const char c = BufAt(k);
+  for (const std::int32_t end = End(); k <= end; ++k) {
+    const char c = text[k];
     if (c == ')') {
       if (n == 0) break;
       --n;
@@ -62,30 +107,18 @@ std::int32_t WrapOperation(std::int32_t i, bool (*stopsOperand)(char)) {
       break;
     }
   }
-  if (InsertChar(k, ')')) return kWrapFailed;
+  if (Insert(k, ')')) return kWrapFailed;
   return i + 3;  // past the operator and the right operand's first character
 }
 
 }  // namespace
 
-bool InsertChar(std::int32_t p, char c) {
-  TranslatorState& state = Translator();
-  const std::int32_t end = state.FBufEnd;
-  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
-    return Fail(kMsgTooComplex);
-  }
-  for (std::int32_t k = end; k >= p; --k) {
-    state.FBuf[static_cast<std::size_t>(k) + 1] = state.FBuf[static_cast<std::size_t>(k)];
-  }
-  state.FBuf[static_cast<std::size_t>(p)] = c;
-  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
-  return false;
-}
+bool InsertChar(std::int32_t p, char c) { return Insert(p, c); }
 
 std::int32_t WrapFunc(std::int32_t i) {
   bool opened = false;
   if (i > 0 && BufAt(i - 1) != '(') {
-    if (InsertChar(i, '(')) return kWrapFailed;
+    if (Insert(i, '(')) return kWrapFailed;
     opened = true;
   }
   // Step over the name (and the inserted bracket) onto its argument's "(".
@@ -95,12 +128,13 @@ std::int32_t WrapFunc(std::int32_t i) {
     // The closing bracket goes right after the argument. When the count runs
     // past the end there is no argument, and the tokeniser rejects the text.
     std::int32_t depth = 0;
-    for (std::int32_t k = i; k <= End(); ++k) {
-      const char c = BufAt(k);
+    const char* text = Text();
+    for (std::int32_t k = i, end = End(); k <= end; ++k) {
+      const char c = text[k];
       if (c == '(') ++depth;
       if (c == ')') --depth;
       if (depth == 0) {
-        if (InsertChar(k + 1, ')')) return kWrapFailed;
+        if (Insert(k + 1, ')')) return kWrapFailed;
         break;
       }
     }
@@ -108,37 +142,28 @@ std::int32_t WrapFunc(std::int32_t i) {
   return i + 1;  // into the argument, where nested calls are waiting
 }
 
-std::int32_t WrapPow(std::int32_t i) { return WrapOperation(i, IsAnyOperator); }
+std::int32_t WrapPow(std::int32_t i) { return WrapOperation<IsAnyOperator>(i); }
 
-std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation(i, IsSign); }
+std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
 
 bool BracketFuncPow() {
-  for (std::int32_t i = 0; i <= End(); ++i) {
-    if (IsNameLetter(BufAt(i)) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
+  const char* text = Text();
+  for (std::int32_t i = 0, end = End(); i <= end; ++i) {
+    if (IsNameLetter(text[i]) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
   }
 
   // The end moves with every insertion, so it is read afresh at every step.
-  std::int32_t i = 0;
-  while (i <= End()) {
-    if (IsNameLetter(BufAt(i))) {
-      i = WrapFunc(i);
-      if (i == kWrapFailed) return true;
-    } else {
-      ++i;
-    }
+  for (std::int32_t i = NextAt<IsNameLetter>(0); i <= End(); i = NextAt<IsNameLetter>(i)) {
+    i = WrapFunc(i);
+    if (i == kWrapFailed) return true;
   }
 
   // Nothing is ever inserted at position 0, so it still holds the first character typed.
   if (BufAt(0) == '^') return Fail(kMsgPowerFirst);
 
-  i = 1;
-  while (i <= End()) {
-    if (BufAt(i) == '^') {
-      i = WrapPow(i);
-      if (i == kWrapFailed) return true;
-    } else {
-      ++i;
-    }
+  for (std::int32_t i = NextPowerAt(1); i <= End(); i = NextPowerAt(i)) {
+    i = WrapPow(i);
+    if (i == kWrapFailed) return true;
   }
   return false;
 }
@@ -147,15 +172,10 @@ bool BracketMulDiv() {
   const char first = BufAt(0);
   if (first == '*' || first == '/') return Fail(kMsgMulDivFirst);
 
-  std::int32_t i = 1;
-  while (i <= End()) {
-    const char c = BufAt(i);
-    if (c == '*' || c == '/') {
-      i = WrapMulDiv(i);
-      if (i == kWrapFailed) return true;
-    } else {
-      ++i;
-    }
+  for (std::int32_t i = NextAt<IsProductOrQuotient>(1); i <= End();
+       i = NextAt<IsProductOrQuotient>(i)) {
+    i = WrapMulDiv(i);
+    if (i == kWrapFailed) return true;
   }
   return false;
 }

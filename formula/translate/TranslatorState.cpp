@@ -1,21 +1,10 @@
-// Access to the translator's working storage. Reads of the working text go
-// through BufAt so that a scan running past either end sees 0, never memory
-// outside FBuf.
+// Access to the translator's working storage beyond the inline reads of the
+// header: the current slot, messages, and the working text as a whole.
 #include "formula/translate/TranslatorState.h"
 
 #include <algorithm>
 
 namespace F_mdl {
-
-TranslatorState& Translator() {
-  static TranslatorState state;
-  return state;
-}
-
-char BufAt(std::int32_t pos) {
-  if (pos < 0 || pos >= static_cast<std::int32_t>(kBufSize)) return 0;
-  return Translator().FBuf[static_cast<std::size_t>(pos)];
-}
 
 Slot& CurrentSlot() {
   if (Slot* slot = FindSlot(Translator().FCur)) return *slot;
@@ -24,7 +13,8 @@ Slot& CurrentSlot() {
 }
 
 bool Fail(std::string_view message) {
-  CurrentSlot().FErrText = std::string(message);
+  // assign keeps the slot's buffer, which the next message reuses.
+  CurrentSlot().FErrText.assign(message);
   return true;
 }
 

@@ -32,11 +32,18 @@ struct TranslatorState {
   std::uint8_t FCur = 0;  // slot being translated
 };
 
-TranslatorState& Translator();
+// The one instance. Constant-initialised, so that reaching it costs no
+// guard on every character the stages read.
+inline constinit TranslatorState gTranslatorState{};
+
+inline TranslatorState& Translator() { return gTranslatorState; }
 
 // The working-text character at pos; every position outside FBuf reads as 0,
 // which is the end mark the scans stop at.
-char BufAt(std::int32_t pos);
+inline char BufAt(std::int32_t pos) {
+  if (pos < 0 || pos >= static_cast<std::int32_t>(kBufSize)) return 0;
+  return gTranslatorState.FBuf[static_cast<std::size_t>(pos)];
+}
 
 // The slot being translated. Should FCur name no slot (a stage driven on its
 // own without InitF), a scratch slot takes the writes instead.

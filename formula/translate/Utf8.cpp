@@ -2,6 +2,7 @@
 // Output: code points, with every ill-formed sequence marked invalid.
 #include "formula/translate/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace F_mdl {
@@ -37,19 +38,19 @@ LeadRule RuleFor(std::uint8_t lead) {
 
 }  // namespace
 
-std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars) {
-  std::vector<DecodedChar> result;
+std::size_t DecodeUtf8(std::string_view text, std::span<DecodedChar> out) {
+  std::size_t count = 0;
   std::size_t pos = 0;
-  while (pos < text.size() && result.size() < maxChars) {
+  while (pos < text.size() && count < out.size()) {
     const auto lead = static_cast<std::uint8_t>(text[pos]);
     ++pos;
     if (lead < kContinuationLow) {
-      result.push_back({lead, true});
+      out[count++] = {lead, true};
       continue;
     }
     const LeadRule rule = RuleFor(lead);
     if (rule.trailing == 0) {
-      result.push_back({kReplacementChar, false});
+      out[count++] = {kReplacementChar, false};
       continue;
     }
     char32_t codePoint = rule.initialBits;
@@ -69,12 +70,15 @@ std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars)
       codePoint = (codePoint << 6) | (next & 0x3Fu);
       ++pos;
     }
-    if (complete) {
-      result.push_back({codePoint, true});
-    } else {
-      result.push_back({kReplacementChar, false});
-    }
+    out[count++] = complete ? DecodedChar{codePoint, true} : DecodedChar{kReplacementChar, false};
   }
+  return count;
+}
+
+std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars) {
+  // Every character takes at least one byte.
+  std::vector<DecodedChar> result(std::min(maxChars, text.size()));
+  result.resize(DecodeUtf8(text, result));
   return result;
 }
 

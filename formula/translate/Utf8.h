@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct DecodedChar {
 // subsequence yields one invalid character, as the Unicode standard
 // recommends, so a broken text never loses its well-formed neighbours.
 std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars);
+
+// The same into out, at most out.size() characters, without allocating;
+// returns how many it wrote.
+std::size_t DecodeUtf8(std::string_view text, std::span<DecodedChar> out);
 
 // The UTF-8 bytes of one code point (kReplacementChar for anything that is not
 // a Unicode scalar value).

@@ -1,0 +1,752 @@
+// The old translator's stages, one after another, as they were: messages,
+// working storage, UTF-8, text preparation, the bracket passes, the
+// tokeniser and bracket resolution. Only the current slot differs: it is the
+// reference's own copy.
+// Input: a formula text and the slot it goes into.
+// Output: the slot and the working text as the old stages left them.
+#include "formula/tests/reference/ReferenceTranslator.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "formula/ByteCode.h"
+
+namespace F_mdl::reference {
+
+// ---- TranslatorMessages ----------------------------------------
+
+inline constexpr std::string_view kMsgNoFormula = "Функция не задана";
+inline constexpr std::string_view kMsgMoreClosing =
+    "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
+inline constexpr std::string_view kMsgMoreOpening = "Открытых скобок больше чем закрытых";
+inline constexpr std::string_view kMsgInvalidCharPrefix =
+    "Недопустимый символ при написании функции:";
+inline constexpr std::string_view kMsgNoArgument =
+    "После имени функции в скобках должен быть указан аргумент";
+inline constexpr std::string_view kMsgPowerFirst =
+    "Первым не может быть знак возведения в степень: \" ^ \"";
+inline constexpr std::string_view kMsgMulDivFirst =
+    "Первыми не могут быть знаки \" * \" или \" / \"";
+inline constexpr std::string_view kMsgGrammar =
+    "Отсутствие арифметического знака или два знака подряд";
+inline constexpr std::string_view kMsgUnknownWordPrefix = "Невозможно идентифицировать символы:";
+// The fixed tables (working text, codes, constants) would overflow.
+inline constexpr std::string_view kMsgTooComplex = "Функция слишком сложная";
+// Asked about a slot number that the table does not hold.
+inline constexpr std::string_view kMsgNoSuchSlot = "Нет функции с таким номером";
+
+// The offending character (UTF-8) between a double quote and a space on each side.
+inline std::string InvalidCharMessage(std::string_view character) {
+  std::string message(kMsgInvalidCharPrefix);
+  message += "  \" ";
+  message += character;
+  message += " \"";
+  return message;
+}
+
+// The word the tokeniser could not read, quoted the same way.
+inline std::string UnknownWordMessage(std::string_view word) {
+  std::string message(kMsgUnknownWordPrefix);
+  message += " \" ";
+  message += word;
+  message += " \"";
+  return message;
+}
+
+// ---- TranslatorState -------------------------------------------
+
+inline constexpr std::uint8_t kClassOperator = 1;
+inline constexpr std::uint8_t kClassFunction = 2;
+inline constexpr std::uint8_t kClassBracket = 3;
+inline constexpr std::uint8_t kClassNumber = 4;
+inline constexpr std::uint8_t kClassX = 5;
+
+// Bracket codes kept in TokCode.
+inline constexpr std::uint8_t kOpenBracket = 1;
+inline constexpr std::uint8_t kCloseBracket = 2;
+
+struct TranslatorState {
+  std::array<char, kBufSize> FBuf{};  // working text; zeros after its end
+  std::uint8_t FBufEnd = 0;           // position of the last character
+  std::int32_t FPos = -1;             // last character consumed by the tokeniser
+  std::uint8_t FConstIdx = 0;         // constants stored so far
+  std::uint8_t TokClass = 0;
+  std::uint8_t TokCode = 0;
+  std::uint8_t FCur = 0;  // slot being translated
+};
+
+TranslatorState& Translator();
+
+// The working-text character at pos; every position outside FBuf reads as 0,
+// which is the end mark the scans stop at.
+char BufAt(std::int32_t pos);
+
+// The slot being translated. Should FCur name no slot (a stage driven on its
+// own without InitF), a scratch slot takes the writes instead.
+Slot& CurrentSlot();
+
+// Leaves message in the current slot and reports failure (true), so that a
+// stage can end with `return Fail(...)`.
+bool Fail(std::string_view message);
+
+// The working text as the last translation left it: up to the first 0.
+std::string WorkingText();
+
+// Replaces the working text (cut to FBuf's size), so that a later stage can be
+// run on a text the earlier ones would never produce.
+void SetWorkingText(std::string_view text);
+
+// ---- Utf8 ------------------------------------------------------
+
+inline constexpr char32_t kReplacementChar = U'\uFFFD';
+
+struct DecodedChar {
+  char32_t codePoint = 0;  // kReplacementChar when !valid
+  bool valid = true;
+};
+
+// The characters of text, at most maxChars of them (decoding stops there, so a
+// huge text costs no more than a short one). Each maximal ill-formed
+// subsequence yields one invalid character, as the Unicode standard
+// recommends, so a broken text never loses its well-formed neighbours.
+std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars);
+
+// The UTF-8 bytes of one code point (kReplacementChar for anything that is not
+// a Unicode scalar value).
+std::string EncodeUtf8(char32_t codePoint);
+
+// ---- BracketPasses ---------------------------------------------
+
+inline constexpr std::int32_t kWrapFailed = -1;
+
+// Function-name check, brackets around function calls, first-character check
+// for "^", brackets around powers. True when it failed (message written).
+bool BracketFuncPow();
+
+// First-character check for "*" and "/", brackets around products and
+// quotients. True when it failed (message written).
+bool BracketMulDiv();
+
+// Moves FBuf[p..FBufEnd] one position right and stores c at p. True (with the
+// too-complex message) when the working text is full or p lies outside 0..FBufEnd+1.
+bool InsertChar(std::int32_t p, char c);
+
+// The per-occurrence steps: each takes the scan position of a name letter, a
+// "^", or a "*" or "/", and returns where its pass goes on (or kWrapFailed).
+std::int32_t WrapFunc(std::int32_t i);
+std::int32_t WrapPow(std::int32_t i);
+std::int32_t WrapMulDiv(std::int32_t i);
+
+// ---- ParseF ----------------------------------------------------
+
+struct Keyword {
+  std::string_view word;
+  std::uint8_t tokClass;
+  std::uint8_t tokCode;
+};
+
+// Operators, function names and brackets, in the order the tokeniser tries them.
+std::span<const Keyword> Keywords();
+
+enum class TokenOutcome { Token, End, Failed };
+
+// Reads one token after FPos. Failed means the message is already written: an
+// unidentifiable word, or a number that would overflow the constant table.
+TokenOutcome NextToken();
+
+// On a full match of word at FPos + 1, moves FPos past it and reports true.
+bool MatchWord(std::string_view word);
+
+// Writes the code of the current token (bracket, number or "x") built from the
+// pending code. True (with the too-complex message) when FCode is full.
+bool EmitCode(std::uint8_t pending);
+
+// The whole stage. True when it failed (message in the current slot).
+bool ParseF();
+
+// ---- TranslatorState -----------------------------------------
+
+TranslatorState& Translator() {
+  static TranslatorState state;
+  return state;
+}
+
+char BufAt(std::int32_t pos) {
+  if (pos < 0 || pos >= static_cast<std::int32_t>(kBufSize)) return 0;
+  return Translator().FBuf[static_cast<std::size_t>(pos)];
+}
+
+// The slot of the translation under way: a copy, never the table's.
+Slot& CurrentSlot() {
+  static Slot slot;
+  return slot;
+}
+
+bool Fail(std::string_view message) {
+  CurrentSlot().FErrText = std::string(message);
+  return true;
+}
+
+std::string WorkingText() {
+  const auto& buf = Translator().FBuf;
+  const auto end = std::find(buf.begin(), buf.end(), '\0');
+  return std::string(buf.begin(), end);
+}
+
+void SetWorkingText(std::string_view text) {
+  TranslatorState& state = Translator();
+  state.FBuf.fill(0);
+  const std::size_t length = std::min(text.size(), kBufSize);
+  std::copy_n(text.begin(), length, state.FBuf.begin());
+  state.FBufEnd = static_cast<std::uint8_t>(length == 0 ? 0 : length - 1);
+}
+
+// ---- Utf8 ----------------------------------------------------
+
+namespace {
+
+constexpr std::uint8_t kContinuationLow = 0x80;
+constexpr std::uint8_t kContinuationHigh = 0xBF;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+constexpr char32_t kSurrogateFirst = 0xD800;
+constexpr char32_t kSurrogateLast = 0xDFFF;
+
+// How many bytes follow a lead byte, and the allowed range of the first of
+// them; the narrow ranges rule out overlong forms, surrogates and values above
+// U+10FFFF. A zero count marks a byte that cannot start a character.
+struct LeadRule {
+  int trailing;
+  std::uint8_t secondLow;
+  std::uint8_t secondHigh;
+  char32_t initialBits;
+};
+
+LeadRule RuleFor(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1, kContinuationLow, kContinuationHigh, lead & 0x1Fu};
+  if (lead == 0xE0) return {2, 0xA0, kContinuationHigh, lead & 0x0Fu};
+  if (lead >= 0xE1 && lead <= 0xEC) return {2, kContinuationLow, kContinuationHigh, lead & 0x0Fu};
+  if (lead == 0xED) return {2, kContinuationLow, 0x9F, lead & 0x0Fu};
+  if (lead >= 0xEE && lead <= 0xEF) return {2, kContinuationLow, kContinuationHigh, lead & 0x0Fu};
+  if (lead == 0xF0) return {3, 0x90, kContinuationHigh, lead & 0x07u};
+  if (lead >= 0xF1 && lead <= 0xF3) return {3, kContinuationLow, kContinuationHigh, lead & 0x07u};
+  if (lead == 0xF4) return {3, kContinuationLow, 0x8F, lead & 0x07u};
+  return {0, 0, 0, 0};
+}
+
+}  // namespace
+
+std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars) {
+  std::vector<DecodedChar> result;
+  std::size_t pos = 0;
+  while (pos < text.size() && result.size() < maxChars) {
+    const auto lead = static_cast<std::uint8_t>(text[pos]);
+    ++pos;
+    if (lead < kContinuationLow) {
+      result.push_back({lead, true});
+      continue;
+    }
+    const LeadRule rule = RuleFor(lead);
+    if (rule.trailing == 0) {
+      result.push_back({kReplacementChar, false});
+      continue;
+    }
+    char32_t codePoint = rule.initialBits;
+    bool complete = true;
+    for (int k = 0; k < rule.trailing; ++k) {
+      const std::uint8_t low = k == 0 ? rule.secondLow : kContinuationLow;
+      const std::uint8_t high = k == 0 ? rule.secondHigh : kContinuationHigh;
+      if (pos >= text.size()) {
+        complete = false;
+        break;
+      }
+      const auto next = static_cast<std::uint8_t>(text[pos]);
+      if (next < low || next > high) {
+        complete = false;  // the offending byte starts the next character
+        break;
+      }
+      codePoint = (codePoint << 6) | (next & 0x3Fu);
+      ++pos;
+    }
+    if (complete) {
+      result.push_back({codePoint, true});
+    } else {
+      result.push_back({kReplacementChar, false});
+    }
+  }
+  return result;
+}
+
+std::string EncodeUtf8(char32_t codePoint) {
+  if (codePoint > kMaxCodePoint || (codePoint >= kSurrogateFirst && codePoint <= kSurrogateLast)) {
+    codePoint = kReplacementChar;
+  }
+  std::string out;
+  auto put = [&out](char32_t byte) {
+    out.push_back(static_cast<char>(static_cast<std::uint8_t>(byte)));
+  };
+  if (codePoint < 0x80) {
+    put(codePoint);
+  } else if (codePoint < 0x800) {
+    put(0xC0 | (codePoint >> 6));
+    put(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    put(0xE0 | (codePoint >> 12));
+    put(0x80 | ((codePoint >> 6) & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  } else {
+    put(0xF0 | (codePoint >> 18));
+    put(0x80 | ((codePoint >> 12) & 0x3F));
+    put(0x80 | ((codePoint >> 6) & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  }
+  return out;
+}
+
+// ---- PrepareText ---------------------------------------------
+
+namespace {
+
+constexpr char32_t kCaseShift = U'a' - U'A';
+
+bool IsInAlphabet(char32_t c) {
+  return (c >= U'(' && c <= U'/') || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
+         c == U'^' || (c >= U'a' && c <= U'z');
+}
+
+// The character as it is quoted in the invalid-character message. A NUL would
+// cut the message short wherever it is shown, so it is quoted like a broken byte.
+std::string QuotedChar(const DecodedChar& c) {
+  if (!c.valid || c.codePoint == 0) return EncodeUtf8(kReplacementChar);
+  return EncodeUtf8(c.codePoint);
+}
+
+}  // namespace
+
+bool PrepareText(std::string_view text) {
+  // One character more than allowed is enough to refuse the text.
+  const std::vector<DecodedChar> chars = DecodeUtf8(text, kMaxTextLength + 1);
+  if (chars.empty() || chars.size() > kMaxTextLength) return Fail(kMsgNoFormula);
+
+  TranslatorState& state = Translator();
+  state.FBuf.fill(0);
+  std::size_t j = 0;
+  std::int32_t depth = 0;
+  for (const DecodedChar& c : chars) {
+    char32_t code = c.codePoint;
+    if (code == U' ') continue;
+    if (!c.valid || !IsInAlphabet(code)) return Fail(InvalidCharMessage(QuotedChar(c)));
+    if (code == U',') code = U'.';
+    if (code >= U'A' && code <= U'Z') code += kCaseShift;
+    if (code == U'(') ++depth;
+    if (code == U')' && --depth < 0) return Fail(kMsgMoreClosing);
+    // At most 150 characters reach this point, far inside FBuf.
+    state.FBuf[j] = static_cast<char>(code);
+    ++j;
+  }
+  if (j == 0) return Fail(kMsgNoFormula);
+  if (depth > 0) return Fail(kMsgMoreOpening);
+  state.FBufEnd = static_cast<std::uint8_t>(j - 1);
+  return false;
+}
+
+// ---- BracketPasses -------------------------------------------
+
+namespace {
+
+// Characters above this code are letters or "^" once the text is normalised.
+constexpr char kLastNonLetter = '@';
+
+bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsNameLetter(char c) { return IsLetter(c) && c != 'x'; }
+bool IsAnyOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+bool IsSign(char c) { return c == '+' || c == '-'; }
+
+std::int32_t End() { return Translator().FBufEnd; }
+
+// A name letter must be followed by its argument in brackets, by more letters
+// of the name, or by "^". "x" ends a name only as part of "exp".
+bool NameLetterFollowedWell(std::int32_t i) {
+  const char next = BufAt(i + 1);
+  if (next == 'x') return BufAt(i + 2) == 'p';
+  return IsLetter(next) || next == '^' || next == '(';
+}
+
+// The common step of powers and of products/quotients: find the operand to the
+// left of the operator at i, bracket it together with the operand to its right.
+// stopsOperand tells which operators end an operand.
+std::int32_t WrapOperation(std::int32_t i, bool (*stopsOperand)(char)) {
+  const std::int32_t next = i + 1;
+  std::int32_t n = 0;
+  std::int32_t j = i - 1;
+  for (; j >= 0; --j) {
+    const char c = BufAt(j);
+    if (c == '(') {
+      if (n == 0) return next;  // the operand starts a level: already bracketed
+      --n;
+    } else if (c == ')') {
+      ++n;
+    } else if (stopsOperand(c) && n == 0) {
+      break;
+    }
+  }
+  if (j < 0) return next;  // the operand starts the text
+  if (InsertChar(j + 1, '(')) return kWrapFailed;
+
+  // The operator now stands at i + 1; the right operand begins at i + 2.
+  std::int32_t k = i + 2;
+  for (; k <= End(); ++k) {
+    const char c = BufAt(k);
+    if (c == ')') {
+      if (n == 0) break;
+      --n;
+    } else if (c == '(') {
+      ++n;
+    } else if (stopsOperand(c) && n == 0) {
+      break;
+    }
+  }
+  if (InsertChar(k, ')')) return kWrapFailed;
+  return i + 3;  // past the operator and the right operand's first character
+}
+
+}  // namespace
+
+bool InsertChar(std::int32_t p, char c) {
+  TranslatorState& state = Translator();
+  const std::int32_t end = state.FBufEnd;
+  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
+    return Fail(kMsgTooComplex);
+  }
+  for (std::int32_t k = end; k >= p; --k) {
+    state.FBuf[static_cast<std::size_t>(k) + 1] = state.FBuf[static_cast<std::size_t>(k)];
+  }
+  state.FBuf[static_cast<std::size_t>(p)] = c;
+  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
+  return false;
+}
+
+std::int32_t WrapFunc(std::int32_t i) {
+  bool opened = false;
+  if (i > 0 && BufAt(i - 1) != '(') {
+    if (InsertChar(i, '(')) return kWrapFailed;
+    opened = true;
+  }
+  // Step over the name (and the inserted bracket) onto its argument's "(".
+  ++i;
+  while (BufAt(i) > kLastNonLetter) ++i;
+  if (opened) {
+    // The closing bracket goes right after the argument. When the count runs
+    // past the end there is no argument, and the tokeniser rejects the text.
+    std::int32_t depth = 0;
+    for (std::int32_t k = i; k <= End(); ++k) {
+      const char c = BufAt(k);
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      if (depth == 0) {
+        if (InsertChar(k + 1, ')')) return kWrapFailed;
+        break;
+      }
+    }
+  }
+  return i + 1;  // into the argument, where nested calls are waiting
+}
+
+std::int32_t WrapPow(std::int32_t i) { return WrapOperation(i, IsAnyOperator); }
+
+std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation(i, IsSign); }
+
+bool BracketFuncPow() {
+  for (std::int32_t i = 0; i <= End(); ++i) {
+    if (IsNameLetter(BufAt(i)) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
+  }
+
+  // The end moves with every insertion, so it is read afresh at every step.
+  std::int32_t i = 0;
+  while (i <= End()) {
+    if (IsNameLetter(BufAt(i))) {
+      i = WrapFunc(i);
+      if (i == kWrapFailed) return true;
+    } else {
+      ++i;
+    }
+  }
+
+  // Nothing is ever inserted at position 0, so it still holds the first character typed.
+  if (BufAt(0) == '^') return Fail(kMsgPowerFirst);
+
+  i = 1;
+  while (i <= End()) {
+    if (BufAt(i) == '^') {
+      i = WrapPow(i);
+      if (i == kWrapFailed) return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+bool BracketMulDiv() {
+  const char first = BufAt(0);
+  if (first == '*' || first == '/') return Fail(kMsgMulDivFirst);
+
+  std::int32_t i = 1;
+  while (i <= End()) {
+    const char c = BufAt(i);
+    if (c == '*' || c == '/') {
+      i = WrapMulDiv(i);
+      if (i == kWrapFailed) return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+// ---- ParseF --------------------------------------------------
+
+namespace {
+
+// The operations in code order, then the brackets: the order the tokeniser
+// tries them in.
+constexpr std::array<Keyword, kOperationCount + 2> kKeywords = [] {
+  std::array<Keyword, kOperationCount + 2> table{};
+  for (std::size_t i = 0; i < kOperationWords.size(); ++i) {
+    const OperationWord& entry = kOperationWords[i];
+    table[i] = {entry.word, IsOperator(entry.op) ? kClassOperator : kClassFunction, entry.op};
+  }
+  table[kOperationCount] = {"(", kClassBracket, kOpenBracket};
+  table[kOperationCount + 1] = {")", kClassBracket, kCloseBracket};
+  return table;
+}();
+
+constexpr bool CodesAreTheEnumerators() {
+  for (std::size_t i = 0; i < kOperationCount; ++i) {
+    if (kKeywords[i].tokCode != kOperationWords[i].op) return false;
+  }
+  return kKeywords[kFirstFunction - 1].tokClass == kClassFunction &&
+         kKeywords[kLastOperator - 1].tokClass == kClassOperator;
+}
+static_assert(CodesAreTheEnumerators(), "a keyword's code must be its operation");
+
+enum class Expect { Operand, Operator, AfterSign };
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a run of digits and points: everything from the second point on
+// is ignored, and a lone point is 0.
+double NumberValue(std::int32_t first, std::int32_t last) {
+  std::array<char, kBufSize> digits{};
+  std::size_t length = 0;
+  bool seenPoint = false;
+  for (std::int32_t p = first; p <= last; ++p) {
+    const char c = BufAt(p);
+    if (c == '.') {
+      if (seenPoint) break;
+      seenPoint = true;
+    }
+    digits[length++] = c;
+  }
+  double value = 0.0;
+  const auto result = std::from_chars(digits.data(), digits.data() + length, value);
+  if (result.ec != std::errc()) return 0.0;
+  return value;
+}
+
+bool StoreNumber(double value) {
+  TranslatorState& state = Translator();
+  if (state.FConstIdx >= kConstSize) return Fail(kMsgTooComplex);
+  CurrentSlot().FConst[state.FConstIdx] = value;
+  ++state.FConstIdx;
+  return false;
+}
+
+}  // namespace
+
+std::span<const Keyword> Keywords() { return kKeywords; }
+
+bool MatchWord(std::string_view word) {
+  TranslatorState& state = Translator();
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (BufAt(state.FPos + 1 + static_cast<std::int32_t>(k)) != word[k]) return false;
+  }
+  state.FPos += static_cast<std::int32_t>(word.size());
+  return true;
+}
+
+TokenOutcome NextToken() {
+  TranslatorState& state = Translator();
+  for (const Keyword& keyword : kKeywords) {
+    if (MatchWord(keyword.word)) {
+      state.TokClass = keyword.tokClass;
+      state.TokCode = keyword.tokCode;
+      return TokenOutcome::Token;
+    }
+  }
+
+  const std::int32_t start = state.FPos + 1;
+  const char first = BufAt(start);
+  if (IsDigit(first) || first == '.') {
+    std::int32_t last = start;
+    while (IsDigit(BufAt(last + 1)) || BufAt(last + 1) == '.') ++last;
+    state.FPos = last;
+    if (StoreNumber(NumberValue(start, last))) return TokenOutcome::Failed;
+    state.TokClass = kClassNumber;
+    return TokenOutcome::Token;
+  }
+
+  if (MatchWord("x")) {
+    state.TokClass = kClassX;
+    return TokenOutcome::Token;
+  }
+
+  if (first == 0) return TokenOutcome::End;
+
+  // Everything up to the next "(" or the end is what the user has to correct.
+  std::int32_t stop = start;
+  while (BufAt(stop) != 0 && BufAt(stop) != '(') ++stop;
+  std::string word;
+  for (std::int32_t p = start; p < stop; ++p) word.push_back(BufAt(p));
+  state.FPos = stop;
+  Fail(UnknownWordMessage(word));
+  return TokenOutcome::Failed;
+}
+
+bool EmitCode(std::uint8_t pending) {
+  const TranslatorState& state = Translator();
+  Slot& slot = CurrentSlot();
+  if (slot.FCodeLen >= kCodeSize) return Fail(kMsgTooComplex);
+  std::uint8_t code = pending;
+  if (state.TokClass == kClassX) {
+    code = XCode(pending);
+  } else if (state.TokClass == kClassBracket) {
+    code = state.TokCode == kOpenBracket ? PendingOpenCode(pending) : kPendingClose;
+  }
+  slot.FCode[slot.FCodeLen] = code;
+  ++slot.FCodeLen;
+  return false;
+}
+
+bool ParseF() {
+  TranslatorState& state = Translator();
+  Slot& slot = CurrentSlot();
+  state.FPos = -1;
+  state.FConstIdx = 0;
+  slot.FCodeLen = 0;
+  // Every grammar fault leaves this message; only an unidentifiable word or a
+  // full table replaces it.
+  slot.FErrText = std::string(kMsgGrammar);
+
+  Expect expect = Expect::Operand;
+  std::uint8_t pending = kPendingNone;
+  for (;;) {
+    const TokenOutcome outcome = NextToken();
+    if (outcome == TokenOutcome::Failed) return true;
+    if (outcome == TokenOutcome::End) break;
+
+    const std::uint8_t tokClass = state.TokClass;
+    const bool isOperand = tokClass == kClassNumber || tokClass == kClassX;
+    const bool isOpening = tokClass == kClassBracket && state.TokCode == kOpenBracket;
+    const bool isClosing = tokClass == kClassBracket && state.TokCode == kCloseBracket;
+    const bool isSign =
+        tokClass == kClassOperator && (state.TokCode == kAdd || state.TokCode == kSub);
+
+    switch (expect) {
+      case Expect::Operand:
+        if (isOperand || isOpening) {
+          if (EmitCode(kPendingNone)) return true;
+          expect = isOperand ? Expect::Operator : Expect::Operand;
+        } else if (isSign || tokClass == kClassFunction) {
+          pending = state.TokCode;
+          expect = Expect::AfterSign;
+        } else {
+          return true;
+        }
+        break;
+      case Expect::Operator:
+        if (isClosing) {
+          if (EmitCode(0)) return true;  // a closing carries no operation
+        } else if (tokClass == kClassOperator) {
+          pending = state.TokCode;
+          expect = Expect::AfterSign;
+        } else {
+          return true;
+        }
+        break;
+      case Expect::AfterSign:
+        if (isOperand || isOpening) {
+          if (EmitCode(pending)) return true;
+          expect = isOperand ? Expect::Operator : Expect::Operand;
+        } else {
+          return true;
+        }
+        break;
+    }
+  }
+
+  if (slot.FCodeLen == 0) return true;
+  --slot.FCodeLen;  // from the count of codes to the position of the last one
+  return false;
+}
+
+// ---- ResolveBrackets -----------------------------------------
+
+namespace {
+
+std::int32_t LastCode() {
+  // FCodeLen can never name a position past the table, but the loops below
+  // must not trust that.
+  const std::int32_t last = CurrentSlot().FCodeLen;
+  const auto maxPos = static_cast<std::int32_t>(kCodeSize) - 1;
+  return last < maxPos ? last : maxPos;
+}
+
+}  // namespace
+
+void MatchBracket(std::int32_t i) {
+  auto& code = CurrentSlot().FCode;
+  const std::uint8_t opening = code[static_cast<std::size_t>(i)];
+  code[static_cast<std::size_t>(i)] = kOpenCode;
+  std::int32_t depth = 0;
+  for (std::int32_t k = i + 1; k <= LastCode(); ++k) {
+    const std::uint8_t c = code[static_cast<std::size_t>(k)];
+    if (IsPendingOpen(c)) {
+      ++depth;
+    } else if (c == kPendingClose) {
+      if (depth == 0) {
+        code[static_cast<std::size_t>(k)] = ResolvedClose(opening);
+        return;
+      }
+      --depth;
+    }
+  }
+}
+
+void ResolveBrackets() {
+  const auto& code = CurrentSlot().FCode;
+  for (std::int32_t i = 0; i <= LastCode(); ++i) {
+    if (IsPendingOpen(code[static_cast<std::size_t>(i)])) MatchBracket(i);
+  }
+}
+
+// ---- SetF -----------------------------------------------------------------
+
+Translation Translate(const Slot& before, std::string_view text) {
+  Slot& slot = CurrentSlot();
+  slot = before;
+  slot.FErr = true;
+  const bool failed = PrepareText(text) || BracketFuncPow() || BracketMulDiv() || ParseF();
+  if (!failed) {
+    ResolveBrackets();
+    slot.FErr = false;
+    slot.FErrText.clear();
+  }
+  return Translation{slot, WorkingText()};
+}
+
+}  // namespace F_mdl::reference
