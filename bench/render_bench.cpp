@@ -137,12 +137,14 @@ void Picture(benchmark::State& state, bool points, bool svg) {
   const PlotView view = ViewFor(area, kMas, 0.0f);
   const std::vector<PlotCurve> curves = Curves(10);
   const PlotOptions options{true, points};
+  PlotCanvas canvas;
+  canvas.resize(area.width, area.height);
+  if (!DrawPlot(canvas, view, options, curves, true)) state.SkipWithError("DrawPlot failed");
   PlotPicture picture;
-  picture.frame = WorldFrame(view.Xmin - view.XDop, view.Ymax, view.Xmax + view.XDop, view.Ymin,
-                             area.width, area.height);
+  picture.frame = canvas.World();
   for (auto _ : state) {
     PlotTracer tracer(picture.frame, 1.0);
-    if (!TracePlot(tracer, view, options, curves)) {
+    if (!TracePlot(canvas, tracer, view, options, curves)) {
       state.SkipWithError("TracePlot failed");
       break;
     }

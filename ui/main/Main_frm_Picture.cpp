@@ -56,8 +56,7 @@ PlotPicture Main_frm::CurrentPicture() const {
                       state_.XDop, state_.Mas,  state_.Shag};
   PlotOptions options;
   options.grid = Setka_check->isChecked();
-  // During a drag the screen shows segments, whatever the toggle says.
-  options.bestVid = BestVid_check->isChecked() && Picture1->Persistent();
+  options.bestVid = BestVid_check->isChecked();
   std::vector<PlotCurve> curves;
   for (int i = 0; i < F_lst->count(); ++i) {
     if (EntryTicked(i)) curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
@@ -88,7 +87,7 @@ PlotPicture Main_frm::CurrentPicture() const {
   // Samples closer than a point's square join up, as the squares do on the
   // screen; further apart they leave the screen's gaps.
   PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.penWidth)));
-  if (TracePlot(tracer, view, options, curves)) picture.lines = tracer.TakeLines();
+  if (TracePlot(*Picture1, tracer, view, options, curves)) picture.lines = tracer.TakeLines();
   return picture;
 }
 

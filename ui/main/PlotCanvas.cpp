@@ -11,6 +11,7 @@
 
 #include "ui/main/LineMarker.h"
 #include "ui/main/PixelRounding.h"
+#include "ui/main/PlotTracer.h"
 #include "ui/main/SegmentRaster.h"
 
 namespace {
@@ -280,6 +281,10 @@ void PlotCanvas::ClearPixels(const PixelBuffer& pixels) {
 }
 
 void PlotCanvas::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
+  if (tracer_) {
+    tracer_->DrawLine(x1, y1, x2, y2, colour);
+    return;
+  }
   if (!frame_.HasPixels()) return;
   const bool inBatch = InBatch();
   const PixelBuffer pixels = inBatch ? batchPixels_ : Pixels();
@@ -323,6 +328,10 @@ void PlotCanvas::SetPoint(float x, float y, QRgb colour) {
 // the log's budget counted once per run.
 void PlotCanvas::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
                            PointTrail& trail) {
+  if (tracer_) {
+    tracer_->SetPoints(xs, ys, colour, trail);
+    return;
+  }
   const bool inBatch = batchPixels_.bits != nullptr;
   const PixelBuffer pixels = inBatch ? batchPixels_ : Pixels();
   if (!pixels.bits || !frame_.HasPixels()) return;

@@ -13,6 +13,7 @@
 #include "ui/main/WorldFrame.h"
 
 class LineMarker;
+class PlotTracer;
 
 class PlotCanvas : public QWidget {
   Q_OBJECT
@@ -54,6 +55,10 @@ class PlotCanvas : public QWidget {
                  PointTrail& trail);
   // Whether the next Clear sets back only what was drawn.
   bool ClearsDrawnOnly() const;
+
+  // While a tracer is set, DrawLine and SetPoints go to it and leave the
+  // pixels alone: the renderer's drawing recorded as lines (TracePlot).
+  void SetTracer(PlotTracer* tracer) { tracer_ = tracer; }
 
   void SetLineWidth(int width);  // 1 or 2 device-independent pixels
   int LineWidth() const { return lineWidth_; }
@@ -162,6 +167,7 @@ class PlotCanvas : public QWidget {
   // fill) and its pixels.
   QImage batchView_;
   PixelBuffer batchPixels_;
+  PlotTracer* tracer_ = nullptr;
   qreal penWidth_ = 1.0;  // device pixels
   int blockSize_ = 1;     // side of a point's square, device pixels
 };

@@ -102,10 +102,7 @@ void ForEachWholeNumber(float from, float to, DrawAt drawAt) {
   for (int k = 0; k <= lines; ++k) drawAt(static_cast<float>(first + k));
 }
 
-// The drawing loops below take the plotting area or a PlotTracer: the same
-// samples, drawn as pixels or recorded as lines.
-template <typename Target>
-void DrawGridAndAxes(Target& canvas, const PlotView& view, float left, float right) {
+void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right) {
   if (view.Mas < kGridMaxMas) {
     ForEachWholeNumber(left, right,
                        [&](float i) { canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour); });
@@ -142,8 +139,7 @@ Abscissas& SharedAbscissas() {
 
 // Separate points every Shag / 100: the abscissas of a chunk, their values
 // at once, then their pixels.
-template <typename Target>
-void DrawPoints(Target& canvas, const PlotView& view, float left, float right,
+void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float right,
                 std::span<const PlotCurve> curves) {
   const float h = view.Shag / kPointStepDivisor;  // a single, like Shag
   const double limit = SampleLimit(10'000.0, view, left, right);
@@ -228,8 +224,7 @@ void DrawPoints(Target& canvas, const PlotView& view, float left, float right,
 // Segments from x to x + Shag, drawn whole when either end lies inside the
 // view; the edge of the area cuts them. Each sample is evaluated once: the
 // end of a segment is the start of the next.
-template <typename Target>
-void DrawSegments(Target& canvas, const PlotView& view, float left, float right,
+void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float right,
                   std::span<const PlotCurve> curves) {
   const double limit = SampleLimit(100.0, view, left, right);
   const double step = SampleStep(view.Shag, left, right, limit);
@@ -299,19 +294,21 @@ bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
   return true;
 }
 
-bool TracePlot(PlotTracer& tracer, const PlotView& view, const PlotOptions& options,
-               std::span<const PlotCurve> curves) {
+bool TracePlot(PlotCanvas& canvas, PlotTracer& tracer, const PlotView& view,
+               const PlotOptions& options, std::span<const PlotCurve> curves) {
   const float left = view.Xmin - view.XDop;
   const float right = view.Xmax + view.XDop;
   if (!WorldFrame::Usable(left, view.Ymax, right, view.Ymin)) return false;
   // A picture is no redraw: the count stays the last drawing's.
   const std::size_t drawSamples = gDrawSamples;
-  if (options.grid) DrawGridAndAxes(tracer, view, left, right);
-  if (options.bestVid) {
-    DrawPoints(tracer, view, left, right, curves);
+  canvas.SetTracer(&tracer);
+  if (options.grid) DrawGridAndAxes(canvas, view, left, right);
+  if (options.bestVid && canvas.Persistent()) {
+    DrawPoints(canvas, view, left, right, curves);
   } else {
-    DrawSegments(tracer, view, left, right, curves);
+    DrawSegments(canvas, view, left, right, curves);
   }
+  canvas.SetTracer(nullptr);
   gDrawSamples = drawSamples;
   return true;
 }

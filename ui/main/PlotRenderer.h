@@ -30,11 +30,11 @@ struct PlotOptions {
 bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
               std::span<const PlotCurve> curves, bool runCls);
 
-// The same drawing recorded as lines, for a picture of the plot: the samples
-// of DrawPlot in the mode that BestVid_check chooses, without clearing.
-// False when the view cannot be drawn.
-bool TracePlot(PlotTracer& tracer, const PlotView& view, const PlotOptions& options,
-               std::span<const PlotCurve> curves);
+// The same drawing recorded as lines, for a picture of the plot: DrawPlot's
+// calls on the canvas, in its mode, go to the tracer instead (the canvas's
+// pixels and frame stay as they are). False when the view cannot be drawn.
+bool TracePlot(PlotCanvas& canvas, PlotTracer& tracer, const PlotView& view,
+               const PlotOptions& options, std::span<const PlotCurve> curves);
 
 // How many samples (points, or ends of segments) the last DrawPlot
 // evaluated over all its curves: a redraw's work is bounded by the shape of
