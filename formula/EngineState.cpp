@@ -1,10 +1,9 @@
 // The engine's module-wide state, in one place: the slot table, the walk's
 // working storage, the compiled programs with CalcF's entry table, and the
-// block runner's working storage. Each piece is declared by the header of
-// the layer that uses it (machine/SlotTable.h, machine/Evaluator.h,
-// CalcF.h, compiled/BlockRunner.h). The translator keeps its working
-// storage beside its stages (translate/TranslatorState.cpp), and the block
-// runner the plan of its current call.
+// block runner's working storage and plans. Each piece is declared by the
+// header of the layer that uses it (machine/SlotTable.h, machine/Evaluator.h,
+// CalcF.h, compiled/BlockRunner.h, compiled/BlockPlanner.h). The translator
+// keeps its working storage beside its stages (translate/TranslatorState.cpp).
 //
 // None of it is guarded: the engine is single-threaded. It runs on the
 // program's one thread, where a translation, a walk, a CalcF and a
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "formula/CalcF.h"
+#include "formula/compiled/BlockPlanner.h"
 #include "formula/compiled/BlockRunner.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/machine/Evaluator.h"
@@ -43,5 +43,6 @@ constinit std::array<ProgramEntry, kBeyondSlots + 1> gEntries = [] {
 }();
 
 BlockStorage gBlock;
+std::vector<block::BlockPlan> block::gPlans;
 
 }  // namespace F_mdl

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "formula/compiled/BlockRunner.h"
 
 namespace FuzzChecks {
 
@@ -14,20 +15,33 @@ namespace {
 
 constexpr double kUntouched = -27182.818;
 
-std::string Compare(std::int32_t slot, const std::vector<double>& xs) {
+std::string CompareCopy(F_mdl::KernelCopy copy, std::int32_t slot, const std::vector<double>& xs) {
+  const F_mdl::KernelCopy before = F_mdl::KernelCopyInUse();
+  F_mdl::UseKernelCopy(copy);
   std::vector<double> ys(xs.size(), kUntouched);
   const std::unique_ptr<bool[]> ok(new bool[xs.size() + 1]);
   F_mdl::CalcFBlock(slot, xs, ys, std::span<bool>(ok.get(), xs.size()));
+  F_mdl::UseKernelCopy(before);
   for (std::size_t i = 0; i < xs.size(); ++i) {
     double y = kUntouched;
     const bool one = F_mdl::CalcF(slot, xs[i], y);
     if (ok[i] != one || std::bit_cast<std::uint64_t>(ys[i]) != std::bit_cast<std::uint64_t>(y)) {
-      return "slot " + std::to_string(slot) + ": CalcFBlock " +
+      return "slot " + std::to_string(slot) + ": CalcFBlock (" +
+             (copy == F_mdl::KernelCopy::kPlain ? "plain" : "AVX2") + " kernels) " +
              (ok[i] ? "succeeded with " + std::to_string(ys[i]) : std::string("failed")) +
              ", CalcF " + (one ? "succeeded with " + std::to_string(y) : std::string("failed")) +
              " at element " + std::to_string(i) + " of " + std::to_string(xs.size()) +
              ", x = " + std::to_string(xs[i]);
     }
+  }
+  return "";
+}
+
+// Each copy of the block kernels that the processor runs, plain and AVX2.
+std::string Compare(std::int32_t slot, const std::vector<double>& xs) {
+  for (const F_mdl::KernelCopy copy : {F_mdl::KernelCopy::kPlain, F_mdl::KernelCopy::kWide}) {
+    if (!F_mdl::CanRun(copy)) continue;
+    if (std::string problem = CompareCopy(copy, slot, xs); !problem.empty()) return problem;
   }
   return "";
 }

@@ -30,22 +30,16 @@ Handlers BinaryHandler(const Step& step) {
   return WithOperation(step.code, [&]<std::uint8_t Op>() {
     return WithSource(AnySource{}, step.left, [&]<Src L>() {
       return WithSource(AnySource{}, step.right, [&]<Src R>() -> Handlers {
-        using S = BinaryStep<Op, L, R>;
-        constexpr bool kMayStoreFirst = IsPlain(L) && IsPlain(R);
         if constexpr (!IsBinaryPair(L, R)) {
           return {};
-        } else if constexpr (Op != kPow && BinaryTakesPosts(L, R)) {
+        } else {
           return WithPost(step.post, [&]<Post P>() -> Handlers {
-            if constexpr (kMayStoreFirst) {
-              return Pick<S, P>(step);
+            if constexpr (BinaryTakesPost(Op, L, R, P)) {
+              return PickFor<BinaryStep<Op, L, R>, P, StepKind::kBinary, L, R>(step);
             } else {
-              return Pick<S, P, false>();
+              return {};
             }
           });
-        } else if constexpr (kMayStoreFirst) {
-          return Pick<S, Post::kNone>(step);
-        } else {
-          return Pick<S, Post::kNone, false>();
         }
       });
     });
@@ -57,19 +51,16 @@ Handlers PairHandler(const Step& step) {
     return WithArithmetic(step.code2, [&]<std::uint8_t Op2>() {
       return WithSource(PlainSource{}, step.left, [&]<Src L>() {
         return WithSource(PlainSource{}, step.right, [&]<Src R>() -> Handlers {
-          using S = PairStep<Op, Op2, L, R>;
           if constexpr (!IsPlainPair(L, R)) {
             return {};
-          } else if constexpr (PairTakesPosts(L, R)) {
+          } else {
             return WithPost(step.post, [&]<Post P>() -> Handlers {
-              if constexpr (PairTakesPost(P)) {
-                return Pick<S, P, false>();
+              if constexpr (PairTakesPost(L, R, P)) {
+                return Pick<PairStep<Op, Op2, L, R>, P, false>();
               } else {
                 return {};
               }
             });
-          } else {
-            return Pick<S, Post::kNone, false>();
           }
         });
       });

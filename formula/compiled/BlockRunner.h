@@ -44,4 +44,18 @@ extern BlockStorage gBlock;
 void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
                std::span<double> ys, std::span<bool> ok);
 
+// The copies of the block kernels: for the instruction set of every x86-64
+// processor, and for AVX2. They give the same values; the runner takes the
+// widest the processor has.
+enum class KernelCopy : std::uint8_t { kPlain, kWide };
+
+// Whether this processor runs the copy.
+bool CanRun(KernelCopy copy);
+
+// Makes RunBlocks use the copy from now on, so that the tests and the fuzz
+// checks can run both; false, changing nothing, when the processor cannot
+// run it.
+bool UseKernelCopy(KernelCopy copy);
+KernelCopy KernelCopyInUse();
+
 }  // namespace F_mdl

@@ -33,21 +33,14 @@ struct BinaryFunctionStep {
 
 Handlers FunctionHandler(const Step& step) {
   return WithFunction(step.code, [&]<std::uint8_t F>() {
-    return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handlers {
-      using S = FunctionStep<F, L>;
-      if constexpr (L == Src::kX) {
-        return Pick<S, Post::kNone>(step);
-      } else {
-        return WithPost(step.post, [&]<Post P>() -> Handlers {
-          if constexpr (!FunctionTakesPost(P)) {
-            return {};
-          } else if constexpr (L == Src::kX0) {
-            return Pick<S, P>(step);
-          } else {
-            return Pick<S, P, false>();
-          }
-        });
-      }
+    return WithSource(ArgumentSource{}, step.left, [&]<Src L>() {
+      return WithPost(step.post, [&]<Post P>() -> Handlers {
+        if constexpr (FunctionTakesPost(L, P)) {
+          return PickFor<FunctionStep<F, L>, P, StepKind::kFunction, L>(step);
+        } else {
+          return {};
+        }
+      });
     });
   });
 }

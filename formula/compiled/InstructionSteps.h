@@ -1,6 +1,6 @@
-// Building blocks of the handlers (private to the handler files): reading an
-// operand, the operations, the post-steps, and the templates that turn a
-// step into a handler. A handler is instantiated per combination of step,
+// Building blocks of the handlers (private to the handler files): the step
+// arithmetic at one point, and the templates that turn a step into a
+// handler. A handler is instantiated per combination of step,
 // post-step and "store the accumulator first" that the compiler produces,
 // in two forms (going on, or ending the list) unless it stores first.
 #pragma once
@@ -11,78 +11,43 @@
 
 #include "formula/ByteCode.h"
 #include "formula/compiled/Instructions.h"
+#include "formula/compiled/StepArithmetic.h"
 #include "formula/compiled/StepDispatch.h"
+#include "formula/compiled/StepRules.h"
 #include "formula/machine/FunctionLibrary.h"
 #include "formula/machine/PowerRule.h"
 
 namespace F_mdl::steps {
 
+// An instruction's operands at one point, as the step arithmetic reads them.
+struct PointOperands {
+  const Instr& in;
+  double acc;
+  double x;
+  const double* spill;
+  double Acc() const { return acc; }
+  double X() const { return x; }
+  double K() const { return in.k; }
+  double K2() const { return in.k2; }
+  double Spill() const { return spill[in.index]; }
+};
+
+using arithmetic::IsComputed;
+
 template <Src S>
 double Read(const Instr& in, double acc, double x, const double* spill) {
-  if constexpr (S == Src::kAcc) {
-    return acc;
-  } else if constexpr (S == Src::kConst) {
-    return in.k;
-  } else if constexpr (S == Src::kX) {
-    return x;
-  } else if constexpr (S == Src::kX0) {
-    return 0.0 + x;
-  } else {
-    return spill[in.index];
-  }
+  return arithmetic::Read<S>(PointOperands{in, acc, x, spill});
 }
-
-// A source that holds the result of a step, which may already carry a
-// failure: the accumulator, a value put aside, and 0 + x (a step of its own,
-// which fails for an infinite x, where a plain x is only an operand).
-constexpr bool IsComputed(Src s) { return s == Src::kAcc || s == Src::kSpill || s == Src::kX0; }
 
 template <std::uint8_t Op, bool CheckDivisor>
 double Combine(double a, double w) {
-  if constexpr (Op == kAdd) {
-    return a + w;
-  } else if constexpr (Op == kSub) {
-    return a - w;
-  } else if constexpr (Op == kMul) {
-    return a * w;
-  } else if constexpr (Op == kDiv) {
-    // A failed divisor would otherwise turn into a quotient of 0.
-    if constexpr (CheckDivisor) {
-      if (!IsFinite(w)) return kNoValue;
-    }
-    return a / w;
-  } else {
-    return PowerRule(a, w);
-  }
+  return arithmetic::Combine<Op, CheckDivisor, arithmetic::Form::kBranching>(a, w);
 }
 
 template <Post P>
 double ApplyPost(const Instr& in, double v, double x) {
-  if constexpr (P == Post::kNone) {
-    return v;
-  } else if constexpr (P == Post::kAddK) {
-    return v + in.k2;
-  } else if constexpr (P == Post::kSubK) {
-    return v - in.k2;
-  } else if constexpr (P == Post::kMulK) {
-    return v * in.k2;
-  } else if constexpr (P == Post::kDivK) {
-    return v / in.k2;
-  } else if constexpr (P == Post::kSubFromK) {
-    return in.k2 - v;
-  } else if constexpr (P == Post::kDivIntoK) {
-    return Combine<kDiv, true>(in.k2, v);
-  } else if constexpr (P == Post::kAddX) {
-    return v + x;
-  } else if constexpr (P == Post::kSubX) {
-    return v - x;
-  } else if constexpr (P == Post::kMulX) {
-    return v * x;
-  } else if constexpr (P == Post::kDivX) {
-    return v / x;
-  } else {
-    return Square(v);  // a non-finite value stays non-finite
-  }
+  return arithmetic::ApplyPost<P, arithmetic::Form::kBranching>(PointOperands{in, 0.0, x, nullptr},
+                                                                v);
 }
 
 // The accumulator as the value of the formula: true with it in y when it is
@@ -133,47 +98,15 @@ Handlers Pick(const Step& step) {
   return step.storeFirst ? Pick<S, P, true>() : Pick<S, P, false>();
 }
 
-// Which steps carry which post-steps and which may store first; the handler
-// files instantiate exactly these.
-
-// The plain pairs that a step of two operands meets: a constant with x, and
-// 0 + x with anything plain. (Two constants are folded in advance, and a
-// level never starts with a bare x.)
-constexpr bool IsPlainPair(Src l, Src r) {
-  return (l == Src::kConst && (r == Src::kX || r == Src::kX0)) ||
-         (l == Src::kX0 && (r == Src::kConst || r == Src::kX || r == Src::kX0));
-}
-
-// The operands of a binary step: a plain pair, the running value with a
-// plain operand on either side, and a value put aside with the running one.
-constexpr bool IsBinaryPair(Src l, Src r) {
-  return IsPlainPair(l, r) || (l == Src::kAcc && IsPlain(r)) ||
-         ((l == Src::kConst || l == Src::kX0 || l == Src::kSpill) && r == Src::kAcc);
-}
-
-constexpr bool BinaryTakesPosts(Src l, Src r) {
-  return IsPlainPair(l, r) || (l == Src::kAcc && (r == Src::kConst || r == Src::kX)) ||
-         (l == Src::kSpill && r == Src::kAcc);
-}
-
-constexpr bool FunctionTakesPost(Post p) {
-  return p == Post::kNone || p == Post::kAddK || p == Post::kSubK || p == Post::kMulK ||
-         p == Post::kDivK || p == Post::kSquare;
-}
-
-// The fused bracket of a constant and x takes the constant post-steps.
-constexpr bool PairTakesPosts(Src l, Src r) {
-  return (l == Src::kConst && r == Src::kX) || (l == Src::kX0 && r == Src::kConst);
-}
-
-constexpr bool PairTakesPost(Post p) {
-  return p == Post::kNone || p == Post::kAddK || p == Post::kSubK || p == Post::kMulK ||
-         p == Post::kDivK;
-}
-
-// The squared bracket of a constant and x takes the constant post-steps.
-constexpr bool PairSquareTakesPost(Post p) {
-  return PairTakesPost(p) || p == Post::kSubFromK || p == Post::kDivIntoK;
+// Both forms, or the going-on form alone where the rules let no step of
+// this kind and these operands store first.
+template <class S, Post P, StepKind Kind, Src L, Src R = Src::kAcc>
+Handlers PickFor(const Step& step) {
+  if constexpr (MayStoreFirst(Kind, L, R)) {
+    return Pick<S, P>(step);
+  } else {
+    return Pick<S, P, false>();
+  }
 }
 
 // The handlers of the step families, in the handler files; none for a

@@ -32,46 +32,29 @@ struct LoadStep {
   }
 };
 
-bool IsArgument(Src s) { return s == Src::kAcc || s == Src::kX0; }
-
 }  // namespace
 
 bool ExecFail(const Instr*, double, double, double&, double*) { return false; }
 
 bool AcceptsPost(const Step& step, Post post) {
-  if (post == Post::kNone) return true;
   switch (step.kind) {
     case StepKind::kBinary:
-      return step.code != kPow && BinaryTakesPosts(step.left, step.right);
+      return BinaryTakesPost(step.code, step.left, step.right, post);
     case StepKind::kBinaryPair:
-      return PairTakesPosts(step.left, step.right) && PairTakesPost(post);
+      return PairTakesPost(step.left, step.right, post);
     case StepKind::kFunction:
-      return IsArgument(step.left) && FunctionTakesPost(post);
+      return FunctionTakesPost(step.left, post);
     case StepKind::kPlannedPower:
-      return step.plan.kind == ExponentPlan::Kind::kSquare && post != Post::kSquare &&
-             IsArgument(step.left);
+      return step.plan.kind == ExponentPlan::Kind::kSquare ? SquareTakesPost(step.left, post)
+                                                           : post == Post::kNone;
     case StepKind::kPairSquare:
       return PairSquareTakesPost(post);
     default:
-      return false;
+      return post == Post::kNone;
   }
 }
 
-bool AcceptsStoreFirst(const Step& step) {
-  switch (step.kind) {
-    case StepKind::kLoad:
-      return IsPlain(step.left);
-    case StepKind::kBinary:
-      return IsPlain(step.left) && IsPlain(step.right);
-    case StepKind::kFunction:
-    case StepKind::kPlannedPower:
-      return step.left == Src::kX || step.left == Src::kX0;
-    case StepKind::kPairSquare:
-      return true;
-    default:
-      return false;
-  }
-}
+bool AcceptsStoreFirst(const Step& step) { return MayStoreFirst(step.kind, step.left, step.right); }
 
 Handlers HandlerFor(const Step& step) {
   if (!AcceptsPost(step, step.post)) return {};

@@ -8,15 +8,9 @@ namespace {
 
 using PlanKind = ExponentPlan::Kind;
 
-// A square's base; the sign of a zero base does not matter to its square,
-// so 0 + x is read as x.
 template <Src L>
 double SquareBase(const Instr& in, double acc, double x, const double* spill) {
-  if constexpr (L == Src::kX0) {
-    return x;
-  } else {
-    return Read<L>(in, acc, x, spill);
-  }
+  return Read<arithmetic::SquareBase(L)>(in, acc, x, spill);
 }
 
 // The rare call of pow sits in a function of its own, reached by a jump, so
@@ -100,11 +94,7 @@ struct PlannedPowerStep {
 template <Src L, PlanKind Kind, int Sign>
 Handlers PickPlanned(const Step& step) {
   using S = PlannedPowerStep<L, Kind, Sign>;
-  if constexpr (L == Src::kX || L == Src::kX0) {
-    return Pick<S, Post::kNone>(step);
-  } else {
-    return Pick<S, Post::kNone, false>();
-  }
+  return PickFor<S, Post::kNone, StepKind::kPlannedPower, L>(step);
 }
 
 }  // namespace
@@ -113,9 +103,9 @@ Handlers PowerHandler(const Step& step) {
   if (step.plan.kind == PlanKind::kSquare) {
     return WithSource(ArgumentSource{}, step.left, [&]<Src L>() {
       return WithPost(step.post, [&]<Post P>() -> Handlers {
-        if constexpr (P == Post::kSquare) {
+        if constexpr (!SquareTakesPost(L, P)) {
           return {};
-        } else if constexpr (L == Src::kAcc) {
+        } else if constexpr (!MayStoreFirst(StepKind::kPlannedPower, L, Src::kAcc)) {
           return SquareForms<L, P, false>();
         } else {
           return step.storeFirst ? SquareForms<L, P, true>() : SquareForms<L, P, false>();

@@ -25,8 +25,6 @@ using PlainSource = Sources<Src::kConst, Src::kX, Src::kX0>;
 // (a function of a constant is computed in advance).
 using ArgumentSource = Sources<Src::kAcc, Src::kX, Src::kX0>;
 
-constexpr bool IsPlain(Src s) { return s == Src::kConst || s == Src::kX || s == Src::kX0; }
-
 template <Src... S, class Visit>
 auto WithSource(Sources<S...>, Src s, Visit visit) {
   std::common_type_t<decltype(visit.template operator()<S>())...> found{};
@@ -52,10 +50,22 @@ auto WithOperation(std::uint8_t op, Visit visit) {
   }
 }
 
-// The four arithmetic operations, for the fused steps.
+// The four arithmetic operations, for the fused steps (no power is
+// instantiated).
 template <class Visit>
 auto WithArithmetic(std::uint8_t op, Visit visit) {
-  return op == kPow ? decltype(visit.template operator()<kAdd>()){} : WithOperation(op, visit);
+  switch (op) {
+    case kAdd:
+      return visit.template operator()<kAdd>();
+    case kSub:
+      return visit.template operator()<kSub>();
+    case kMul:
+      return visit.template operator()<kMul>();
+    case kDiv:
+      return visit.template operator()<kDiv>();
+    default:
+      return decltype(visit.template operator()<kAdd>()){};
+  }
 }
 
 template <class Visit, std::size_t... I>
