@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/main/MainWindowDesign.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
-#include "ui/main/Twips.h"
 #include "ui/main/WorldFrame.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/point/Chastnoe_frm.h"

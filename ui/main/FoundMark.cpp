@@ -69,6 +69,8 @@ FoundMarkView::FoundMarkView(PlotCanvas& canvas) : QWidget(&canvas), canvas_(can
 
 void FoundMarkView::Show(const FoundMark& mark) {
   mark_ = mark;
+  // What the label shows is also what a screen reader says.
+  setAccessibleName(mark.label);
   // Under the readout and the selection lines.
   lower();
   show();
@@ -78,6 +80,7 @@ void FoundMarkView::Show(const FoundMark& mark) {
 void FoundMarkView::Forget() {
   if (!mark_) return;
   mark_.reset();
+  setAccessibleName(QString());
   hide();
 }
 

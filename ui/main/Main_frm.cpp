@@ -24,10 +24,10 @@
 #include "ui/main/ContextMenu.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/ListCheckStyle.h"
+#include "ui/main/MainWindowDesign.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
 #include "ui/main/StatusLine.h"
-#include "ui/main/Twips.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/WindowLayout.h"
 #include "ui/main/WindowPictures.h"
@@ -130,6 +130,37 @@ QToolButton* MakeToggle(QWidget* parent, const char* name, const QIcon& picture,
   return toggle;
 }
 
+// A push button with words on it, named by them for a screen reader.
+enum class ButtonKind { Plain, Default, Toggle };
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& tip, ButtonKind kind) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  if (kind == ButtonKind::Default) {
+    // Drawn as the default button; Enter reaches it through keyPressEvent,
+    // since only dialogs route Enter to their default button by themselves.
+    button->setAutoDefault(false);
+    button->setDefault(true);
+  }
+  if (kind == ButtonKind::Toggle) button->setCheckable(true);
+  if (!tip.isEmpty()) button->setToolTip(tip);
+  ui::NameForScreenReaders(*button, caption);
+  return button;
+}
+
+// A push button with a picture on it, named by its tooltip.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QIcon& picture,
+                        const QString& tip) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIcon(picture);
+  button->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
+  button->setToolTip(tip);
+  ui::NameForScreenReaders(*button, ui::TipWords(tip));
+  button->setAutoDefault(false);
+  return button;
+}
+
 }  // namespace
 
 Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
@@ -182,13 +213,7 @@ void Main_frm::BuildControls() {
   Line2 = new LineMarker(Picture1);
   Line2->setObjectName(QStringLiteral("Line2"));
 
-  Run_cmnd = new QPushButton(kRunText, this);
-  Run_cmnd->setObjectName(QStringLiteral("Run_cmnd"));
-  // Drawn as the default button; Enter reaches it through keyPressEvent,
-  // since only dialogs route Enter to their default button by themselves.
-  Run_cmnd->setAutoDefault(false);
-  Run_cmnd->setDefault(true);
-  ui::NameForScreenReaders(*Run_cmnd, kRunText);
+  Run_cmnd = MakeButton(this, "Run_cmnd", kRunText, QString(), ButtonKind::Default);
 
   Mas_lbl = new QLabel(kMasLblText, this);
   Mas_lbl->setObjectName(QStringLiteral("Mas_lbl"));
@@ -200,16 +225,9 @@ void Main_frm::BuildControls() {
   // reader takes the tooltip itself when there is none.
   Mas_txt->setAccessibleName(kMasLblText);
 
-  CentrOsei_cmnd = new QPushButton(kCentrText, this);
-  CentrOsei_cmnd->setObjectName(QStringLiteral("CentrOsei_cmnd"));
-  CentrOsei_cmnd->setToolTip(kCentrTip);
-  ui::NameForScreenReaders(*CentrOsei_cmnd, kCentrText);
-
-  Chastnoe_check = new QPushButton(kChastnoeText, this);
-  Chastnoe_check->setObjectName(QStringLiteral("Chastnoe_check"));
-  Chastnoe_check->setCheckable(true);
-  Chastnoe_check->setToolTip(kChastnoeTip);
-  ui::NameForScreenReaders(*Chastnoe_check, kChastnoeText);
+  CentrOsei_cmnd = MakeButton(this, "CentrOsei_cmnd", kCentrText, kCentrTip, ButtonKind::Plain);
+  Chastnoe_check =
+      MakeButton(this, "Chastnoe_check", kChastnoeText, kChastnoeTip, ButtonKind::Toggle);
 
   EnterF_txt = new QLineEdit(kStartFormula, this);
   EnterF_txt->setObjectName(QStringLiteral("EnterF_txt"));
@@ -228,21 +246,8 @@ void Main_frm::BuildControls() {
   first->setCheckState(Qt::Unchecked);
   F_lst->addItem(first);
 
-  Add_cmnd = new QPushButton(this);
-  Add_cmnd->setObjectName(QStringLiteral("Add_cmnd"));
-  Add_cmnd->setIcon(pictures::AddPicture());
-  Add_cmnd->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
-  Add_cmnd->setToolTip(kAddTip);
-  ui::NameForScreenReaders(*Add_cmnd, ui::TipWords(kAddTip));
-  Add_cmnd->setAutoDefault(false);
-
-  Del_cmnd = new QPushButton(this);
-  Del_cmnd->setObjectName(QStringLiteral("Del_cmnd"));
-  Del_cmnd->setIcon(pictures::DeletePicture());
-  Del_cmnd->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
-  Del_cmnd->setToolTip(kDelTip);
-  ui::NameForScreenReaders(*Del_cmnd, ui::TipWords(kDelTip));
-  Del_cmnd->setAutoDefault(false);
+  Add_cmnd = MakeButton(this, "Add_cmnd", pictures::AddPicture(), kAddTip);
+  Del_cmnd = MakeButton(this, "Del_cmnd", pictures::DeletePicture(), kDelTip);
 
   Opcii_frame = new QGroupBox(kOpciiTitle, this);
   Opcii_frame->setObjectName(QStringLiteral("Opcii_frame"));

@@ -10,9 +10,9 @@
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 
+#include "ui/main/MainWindowDesign.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
-#include "ui/main/Twips.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/WindowLayout.h"
 

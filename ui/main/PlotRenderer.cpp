@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/main/CurvePen.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotTracer.h"
 #include "ui/main/WorldFrame.h"
@@ -87,8 +88,6 @@ std::size_t NextAbscissas(double* xs, double& x, double& taken, bool& more, doub
   more = go;
   return n;
 }
-
-bool InsideView(float ys, const PlotView& view) { return view.Ymin < ys && ys < view.Ymax; }
 
 // Whole numbers from the one nearest to `from` up to the one nearest to `to`,
 // halves to the even neighbour (the default rounding mode).
@@ -222,15 +221,16 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
 }
 
 // Segments from x to x + Shag, drawn whole when either end lies inside the
-// view; the edge of the area cuts them. Each sample is evaluated once: the
-// end of a segment is the start of the next.
+// view; the edge of the area cuts them. Where the function may not be
+// continuous between two samples, the pen looks inside (CurvePen). Each
+// sample is evaluated once: the end of a segment is the start of the next.
 void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float right,
                   std::span<const PlotCurve> curves) {
   const double limit = SampleLimit(100.0, view, left, right);
   const double step = SampleStep(view.Shag, left, right, limit);
   Samples samples;
   for (const PlotCurve& curve : curves) {
-    const QRgb colour = CurveColour(curve);
+    CurvePen pen(canvas, view, curve.slot, CurveColour(curve));
     if (!(static_cast<double>(left) <= right)) continue;
     // samples.xs[0] is the start of the chunk's first segment, evaluated
     // with the chunk before (or first of all, alone).
@@ -253,13 +253,14 @@ void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float ri
       F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data() + 1, n),
                         std::span(samples.ys.data() + 1, n), std::span(samples.ok.data() + 1, n));
       for (std::size_t i = 0; i < n; ++i) {
-        if (!samples.ok[i] || !samples.ok[i + 1]) continue;
-        const float y1s = SaturateToSingle(samples.ys[i]);
-        const float y2s = SaturateToSingle(samples.ys[i + 1]);
-        if (InsideView(y1s, view) || InsideView(y2s, view)) {
-          canvas.DrawLine(static_cast<float>(samples.xs[i]), y1s,
-                          SaturateToSingle(samples.xs[i + 1]), y2s, colour);
-        }
+        // The sample after the segment, unless it belongs to the next chunk.
+        const bool hasNext = i + 2 <= n;
+        const CurveSample next =
+            hasNext ? CurveSample{samples.xs[i + 2], samples.ys[i + 2], samples.ok[i + 2]}
+                    : CurveSample{0.0, 0.0, false};
+        pen.Segment({samples.xs[i], samples.ys[i], samples.ok[i]},
+                    {samples.xs[i + 1], samples.ys[i + 1], samples.ok[i + 1]},
+                    hasNext ? &next : nullptr);
       }
       samples.xs[0] = samples.xs[n];
       samples.ys[0] = samples.ys[n];

@@ -2,7 +2,7 @@
 // size, in twips. Elements the rules do not move keep their designed places.
 #pragma once
 
-#include "ui/main/Twips.h"
+#include "ui/main/MainWindowDesign.h"
 
 struct WindowLayout {
   twips::Rect Picture1;

@@ -20,10 +20,10 @@
 
 #include "ui/common/Beep.h"
 #include "ui/main/LineMarker.h"
+#include "ui/main/MainWindowDesign.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/StatusLine.h"
-#include "ui/main/Twips.h"
 
 namespace driver {
 

@@ -1,7 +1,8 @@
 // The renderer's pictures, pixel for pixel, against the drawing path it had
 // before it sampled in blocks, wrote points without reading them and
 // cleared only what it had drawn: that path is kept below (LegacyDrawPlot,
-// one CalcF call per sample, a full clear). Each case draws with the
+// one CalcF call per sample, a full clear; its segments go to the same
+// CurvePen as the renderer's). Each case draws with the
 // renderer on a canvas with a history of earlier pictures and compares the
 // result with a fresh canvas drawn by the legacy path.
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/main/CurvePen.h"
 #include "ui/main/PlotCanvas.h"
 #include "ui/main/PlotRenderer.h"
 #include "ui/main/WorldFrame.h"
@@ -83,20 +85,21 @@ void DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
       }
     }
   } else {
+    // Each segment goes to the same pen as the renderer's, with its ends and
+    // the sample after it evaluated one by one.
     const double step = SampleStep(view.Shag, left, right, kMaxLineSegments);
     for (const PlotCurve& curve : curves) {
+      CurvePen pen(canvas, view, curve.slot, CurveColour(curve));
       for (double x = left; x <= right;) {
         const double x2 = x + step;
-        double y1 = 0.0;
-        double y2 = 0.0;
-        if (F_mdl::CalcF(curve.slot, x2, y2) && F_mdl::CalcF(curve.slot, x, y1)) {
-          const float y1s = SaturateToSingle(y1);
-          const float y2s = SaturateToSingle(y2);
-          if (InsideView(y1s, view) || InsideView(y2s, view)) {
-            canvas.DrawLine(static_cast<float>(x), y1s, SaturateToSingle(x2), y2s,
-                            CurveColour(curve));
-          }
-        }
+        CurveSample a{x, 0.0, false};
+        CurveSample b{x2, 0.0, false};
+        b.ok = F_mdl::CalcF(curve.slot, x2, b.y);
+        a.ok = F_mdl::CalcF(curve.slot, x, a.y);
+        const bool last = !(x2 > x && x2 <= right);
+        CurveSample next{x2 + step, 0.0, false};
+        if (!last) next.ok = F_mdl::CalcF(curve.slot, next.x, next.y);
+        pen.Segment(a, b, last ? nullptr : &next);
         if (!Advance(x, step)) break;
       }
     }
@@ -307,8 +310,8 @@ class RendererEquivalenceTest : public QObject {
     QVERIFY(DrawPlot(canvas, panned, options, Curves(0, count), true));
     check("after a pan", {{panned, 0}});
 
-    canvas.resize(1000, 600);
-    const float xdop = 1000.0f * 10.0f / 600.0f / 2.0f - 5.0f;
+    canvas.resize(1200, 720);
+    const float xdop = 1200.0f * 10.0f / 720.0f / 2.0f - 5.0f;
     const PlotView wide = Centred(0.75, -0.5, 10.0f, xdop);
     QVERIFY(DrawPlot(canvas, wide, options, Curves(0, count), true));
     check("after a resize", {{wide, 0}});

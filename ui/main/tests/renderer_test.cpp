@@ -314,7 +314,8 @@ class RendererTest : public QObject {
     QTest::newRow("0 to 100: drawn") << "1000*x" << true << 0.0;
     QTest::newRow("100 to 0: drawn") << "100-1000*x" << true << 0.1;
     QTest::newRow("6 to 100: not drawn") << "6+940*x" << false << 0.0;
-    QTest::newRow("-100 to 100 across the view: not drawn") << "-100+2000*x" << false << 0.0;
+    // Neither end inside, yet the function is continuous: looked into, drawn.
+    QTest::newRow("-100 to 100 across the view: drawn") << "-100+2000*x" << true << 0.05;
   }
   void segmentDrawnWhenAnEndIsInside() {
     QFETCH(QString, value);
@@ -451,9 +452,9 @@ class RendererTest : public QObject {
   // Persistent drawing --------------------------------------------------------
 
   void persistentOffLeavesRetainedImage() {
-    // The second formula crosses the view between two line-mode samples
-    // without an end inside: points show it, segments do not.
-    QVERIFY(Load({"x", OneSegment("-100+2000*x")}));
+    // The second formula dips into the view between two line-mode samples
+    // that both lie above it: points show it, segments do not.
+    QVERIFY(Load({"x", OneSegment("6-2000*x*(0.1-x)")}));
     const std::vector<PlotCurve> curves{{0, true}, {1, false}};
     QVERIFY(Draw(kStartView, PlotOptions{}, curves));
     QVERIFY(Shown().Count(kOtherColour) > 0);
