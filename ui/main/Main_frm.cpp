@@ -170,6 +170,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpKeys();
   SetUpCursor();
   SetUpMark();
+  SetUpPictureCommands();
   StartUp();
 }
 

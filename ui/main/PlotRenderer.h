@@ -8,6 +8,7 @@
 #include <span>
 
 class PlotCanvas;
+class PlotTracer;
 
 // The part of the view state the drawing reads.
 struct PlotView {
@@ -28,6 +29,12 @@ struct PlotOptions {
 // False when the drawing failed.
 bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
               std::span<const PlotCurve> curves, bool runCls);
+
+// The same drawing recorded as lines, for a picture of the plot: DrawPlot's
+// calls on the canvas, in its mode, go to the tracer instead (the canvas's
+// pixels and frame stay as they are). False when the view cannot be drawn.
+bool TracePlot(PlotCanvas& canvas, PlotTracer& tracer, const PlotView& view,
+               const PlotOptions& options, std::span<const PlotCurve> curves);
 
 // How many samples (points, or ends of segments) the last DrawPlot
 // evaluated over all its curves: a redraw's work is bounded by the shape of
