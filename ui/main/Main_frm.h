@@ -39,6 +39,7 @@ class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 struct PlotPicture;
+struct PlotRequest;
 struct WindowLayout;
 
 // Final: the constructor runs code that calls the class's overrides (the
@@ -58,6 +59,8 @@ class Main_frm final : public QWidget, public PointHost {
 
   // Draws the grid, the axes and every ticked formula; RunCls clears first.
   void Prorisovka(bool RunCls);
+  // The view, the options and the ticked curves that a drawing reads.
+  PlotRequest CurrentPlot() const;
   // The status line for the current entry: its error (with a beep when
   // PlayBeep) or the help hint.
   void RefreshStatus(bool PlayBeep);

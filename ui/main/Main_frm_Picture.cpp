@@ -52,15 +52,8 @@ PictureDialogs& Main_frm::Dialogs() const {
 }
 
 PlotPicture Main_frm::CurrentPicture() const {
-  const PlotView view{state_.Xmin, state_.Ymin, state_.Xmax, state_.Ymax,
-                      state_.XDop, state_.Mas,  state_.Shag};
-  PlotOptions options;
-  options.grid = Setka_check->isChecked();
-  options.bestVid = BestVid_check->isChecked();
-  std::vector<PlotCurve> curves;
-  for (int i = 0; i < F_lst->count(); ++i) {
-    if (EntryTicked(i)) curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
-  }
+  const PlotRequest plot = CurrentPlot();
+  const PlotView& view = plot.view;
 
   PlotPicture picture;
   const QImage& shown = Picture1->ShownImage();
@@ -87,7 +80,8 @@ PlotPicture Main_frm::CurrentPicture() const {
   // Samples closer than a point's square join up, as the squares do on the
   // screen; further apart they leave the screen's gaps.
   PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.penWidth)));
-  if (TracePlot(*Picture1, tracer, view, options, curves)) picture.lines = tracer.TakeLines();
+  if (TracePlot(*Picture1, tracer, view, plot.options, plot.curves))
+    picture.lines = tracer.TakeLines();
   return picture;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class PlotCanvas;
 class PlotTracer;
@@ -23,6 +24,12 @@ struct PlotCurve {
 struct PlotOptions {
   bool grid = true;     // Setka_check
   bool bestVid = true;  // BestVid_check: points while persistent drawing is on
+};
+// What one drawing of the plot reads besides the canvas.
+struct PlotRequest {
+  PlotView view;
+  PlotOptions options;
+  std::vector<PlotCurve> curves;
 };
 
 // Sets the world frame, clears when runCls, draws grid/axes and samples the curves.
