@@ -12,6 +12,10 @@
 // the smallest scale whose point step is still above zero, against scale
 // 10: the number of samples stays bounded, so the redraw is no slower.
 //
+// The picture commands' share: the same drawing traced as lines (TracePlot)
+// and painted into an SVG, for ten formulas on the designed area; a copy to
+// the clipboard costs about the two together.
+//
 // On a busy machine run it pinned with --benchmark_repetitions=5 (or more):
 // the summary takes the fastest repetition of each benchmark.
 #include <benchmark/benchmark.h>
@@ -27,8 +31,11 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/main/PictureExport.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/PlotPicture.h"
 #include "ui/main/PlotRenderer.h"
+#include "ui/main/PlotTracer.h"
 #include "ui/main/tests/BenchmarkFormulas.h"
 
 namespace {
@@ -114,6 +121,32 @@ void Fill(benchmark::State& state, Area area) {
   }
 }
 
+// The lines of one picture, and with `svg` the SVG file made from them.
+void Picture(benchmark::State& state, bool points, bool svg) {
+  const Area& area = kAreas[0];
+  const PlotView view = ViewFor(area, kMas, 0.0f);
+  const std::vector<PlotCurve> curves = Curves(10);
+  const PlotOptions options{true, points};
+  PlotCanvas canvas;
+  canvas.resize(area.width, area.height);
+  if (!DrawPlot(canvas, view, options, curves, true)) state.SkipWithError("DrawPlot failed");
+  PlotPicture picture;
+  picture.frame = canvas.World();
+  for (auto _ : state) {
+    PlotTracer tracer(picture.frame, 1.0);
+    if (!TracePlot(canvas, tracer, view, options, curves)) {
+      state.SkipWithError("TracePlot failed");
+      break;
+    }
+    if (svg) {
+      picture.lines = tracer.TakeLines();
+      benchmark::DoNotOptimize(picture::Encode(picture, picture::Format::Svg).size());
+    } else {
+      benchmark::DoNotOptimize(tracer.Lines().size());
+    }
+  }
+}
+
 std::string RedrawName(int formulas, bool points, const Area& area, int lineWidth) {
   return std::string("DrawPlot/") + (points ? "points" : "segments") +
          "/formulas:" + std::to_string(formulas) + "/" + area.name +
@@ -135,6 +168,15 @@ void RegisterAll() {
                                  CalcFLoop, 10, area)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("QImage::fill/") + area.name).c_str(), Fill, area)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const bool points : {true, false}) {
+    const std::string mode = points ? "points" : "segments";
+    benchmark::RegisterBenchmark(("TracePlot/" + mode + "/formulas:10/376x376").c_str(), Picture,
+                                 points, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("TracePlot+SVG/" + mode + "/formulas:10/376x376").c_str(),
+                                 Picture, points, true)
         ->Unit(benchmark::kMillisecond);
   }
   const Area& wide = kAreas[1];

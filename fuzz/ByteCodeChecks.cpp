@@ -1,5 +1,6 @@
-// Byte code from anywhere, written straight into a slot: the evaluator must
-// stay inside the slot, never report a non-finite value and, for plain
+// Byte code from anywhere, written straight into a slot: it must compile to
+// the program the reference builder makes, and the evaluator must stay
+// inside the slot, never report a non-finite value and, for plain
 // arithmetic, agree bit for bit with the reference walk.
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include "formula/F_mdl.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/tests/reference/ReferenceBuilder.h"
 #include "fuzz/BlockCheck.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
@@ -64,6 +66,12 @@ void WriteSlot(std::span<const std::uint8_t> data) {
 std::string CheckByteCodeInput(std::span<const std::uint8_t> data) {
   WriteSlot(data);
   const F_mdl::Slot before = F_mdl::Slots().at(kSlot);
+
+  if (std::string problem = F_mdl::reference::FirstProgramDifference(
+          F_mdl::gPrograms.at(kSlot), F_mdl::reference::ReferenceProgram(before, kSlot));
+      !problem.empty()) {
+    return "the program differs from the reference builder's: " + problem;
+  }
 
   for (const double x : kProbes) {
     const std::string at = " at x = " + std::to_string(x);

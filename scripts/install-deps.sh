@@ -8,11 +8,13 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libmuparser-dev
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev locales
+  # Qt's print support comes with qt6-base-dev, its SVG module with qt6-svg-dev.
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev locales
   fonts-dejavu-core qt6-translations-l10n
   clang-14 libclang-rt-14-dev
   clang-tidy-14 clang-format-14 python3
   dpkg-dev file desktop-file-utils appstream lintian
+  poppler-utils  # pdftoppm and pdftotext read the saved and printed PDFs in the tests
 )
 if [ "${WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
   packages+=(xvfb xauth imagemagick x11-apps)

@@ -76,6 +76,14 @@ desktop-file-validate "$root/share/applications/org.plotiks.Plotiks.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/org.plotiks.Plotiks.metainfo.xml"
 appstreamcli validate-tree --no-net "$scratch/root"
 lintian --fail-on error,warning "$deb"
+# The Qt libraries the program links reach the package's dependencies.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libqt6svg6 libqt6printsupport6; do
+  if ! grep -qw "$library" <<<"$depends"; then
+    echo "the package does not depend on $library: $depends" >&2
+    exit 1
+  fi
+done
 # The package holds exactly the installed files, and apt can meet its
 # dependencies (a simulated install: nothing is changed on this machine).
 if ! diff <(cd "$scratch/root" && find . -type f | sort) \

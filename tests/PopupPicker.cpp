@@ -31,6 +31,7 @@ void PopupPicker::Arm() {
   ticksOnSeen_ = 0;
   popupsAtArm_ = tally_.popups;
   chosenAtArm_ = tally_.chosen;
+  picturesChosen_ = 0;
   plan_.clear();
   planned_ = false;
   timer_.start();
@@ -92,5 +93,6 @@ void PopupPicker::Answer() {
   }
   ++clicksThisArm_;
   if (!item->menu()) ++tally_.chosen;
+  if (item->objectName().endsWith(QLatin1String("Picture_mnu"))) ++picturesChosen_;
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }

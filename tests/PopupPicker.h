@@ -33,6 +33,9 @@ class PopupPicker {
   int PopupsSinceArm() const { return tally_.popups - popupsAtArm_; }
   // Items other than submenus clicked since the last Arm.
   int ChosenSinceArm() const { return tally_.chosen - chosenAtArm_; }
+  // Of those, the picture commands (copy, save, print), which leave the
+  // status line to the menu.
+  int PicturesChosenSinceArm() const { return picturesChosen_; }
 
  private:
   void Answer();
@@ -45,6 +48,7 @@ class PopupPicker {
   int ticksOnSeen_ = 0;
   int popupsAtArm_ = 0;
   int chosenAtArm_ = 0;
+  int picturesChosen_ = 0;
   QStringList plan_;  // the items still to click, when armed with a plan
   bool planned_ = false;
   Tally tally_;

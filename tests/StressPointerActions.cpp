@@ -272,8 +272,9 @@ QString StressRunner::Select() {
     }
     if (ticked && picker_.PopupsSinceArm() == 0) return QStringLiteral("no context menu opened");
     if (!ticked) return QString();
-    // A chosen command says so; a dismissed menu gives the status line back.
-    const bool commandRan = picker_.ChosenSinceArm() > 0;
+    // A chosen command says so; a dismissed menu, or a picture command, gives
+    // the status line back.
+    const bool commandRan = picker_.ChosenSinceArm() > picker_.PicturesChosenSinceArm();
     if (window_.State().MenuDone != commandRan) {
       return QString("MenuDone is %1 after a menu that was %2")
           .arg(window_.State().MenuDone ? "set" : "clear", commandRan ? "used" : "dismissed");

@@ -50,10 +50,13 @@ StressRunner::StressRunner(const driver::MainWindow& main, std::uint32_t seed,
       add_(main.add),
       delete_(main.del),
       chastnoe_(main.chastnoe),
-      options_{main.setka, main.linii, main.bestVid} {}
+      options_{main.setka, main.linii, main.bestVid} {
+  window_.SetPictureDialogs(&pictureDialogs_);
+}
 
 StressRunner::~StressRunner() {
   picker_.Disarm();
+  window_.SetPictureDialogs(nullptr);
   delete Help_frm::Existing();
 }
 

@@ -17,6 +17,7 @@
 #include "tests/FormulaGenerator.h"
 #include "tests/PopupPicker.h"
 #include "tests/WindowChecks.h"
+#include "ui/main/PictureDialogs.h"
 #include "ui/main/ViewState.h"
 #include "ui/main/tests/MainWindowDriver.h"
 
@@ -168,8 +169,18 @@ class StressRunner {
   void Note(const QString& what);
   void Record();
 
+  // The picture commands' dialogs, answered as a user who changes their mind.
+  class CancelledDialogs final : public PictureDialogs {
+   public:
+    QString SaveFileName(QWidget*, const QString&, const QStringList&, QString&) override {
+      return {};
+    }
+    bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
+  };
+
   const driver::MainWindow& main_;
   Main_frm& window_;
+  CancelledDialogs pictureDialogs_;
   std::uint32_t seed_;
   std::mt19937 random_;
   FormulaGenerator formulas_;

@@ -4,12 +4,16 @@
 // values overflow. Every drawing must finish, draw what it can and leave the
 // view's invariants intact.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
@@ -235,6 +239,44 @@ class ExtremeViewTest : public QObject {
       if (curvesOnAxis) QVERIFY(picture.ColourNear(cx - quarter, 0.0, kPurple));
     } else {
       QCOMPARE(f.status->text(), kDrawFailed);
+    }
+
+    // The picture of this view: an SVG that parses, with the grid and the
+    // curves in it when the view could be drawn.
+    QGuiApplication::clipboard()->clear();
+    QApplication::setActiveWindow(f.window.get());  // the far views come from the dialog
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasImage());
+    const QByteArray svg = copied->data(QStringLiteral("image/svg+xml"));
+    QVERIFY(QSvgRenderer(svg).isValid());
+    if (drawable) {
+      // Drawn back at the area's size, it has the diagonal where the screen
+      // has it, drawn as lines or, where its samples lie apart, as points.
+      const Picture shown(*f.window);
+      QImage drawn(shown.Image().size(), QImage::Format_RGB32);
+      drawn.fill(qRgb(255, 255, 255));
+      {
+        QPainter painter(&drawn);
+        QSvgRenderer(svg).render(&painter);
+      }
+      const auto redNear = [&](double x, double y) {
+        for (int dc = -3; dc <= 3; ++dc) {
+          for (int dr = -3; dr <= 3; ++dr) {
+            const QPoint at(shown.Column(x) + dc, shown.Row(y) + dr);
+            if (!drawn.rect().contains(at)) continue;
+            const QRgb p = drawn.pixel(at);
+            // A lone point of one pixel comes out as a pale smudge.
+            if (qRed(p) > qGreen(p) + 40 && qRed(p) > qBlue(p) + 40) return true;
+          }
+        }
+        return false;
+      };
+      const double quarter = double(s.Mas) / 4.0;
+      const double cx = (double(s.Xmin) + double(s.Xmax)) / 2.0;
+      const double cy = (double(s.Ymin) + double(s.Ymax)) / 2.0;
+      QVERIFY(redNear(cx - quarter, cy - quarter));
+      QVERIFY(redNear(cx + quarter, cy + quarter));
     }
 
     // Pointer work at this scale. A view that cannot be drawn keeps the frame

@@ -95,16 +95,25 @@ Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
 }
 
 void Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot, Program& program) {
-  program.code.clear();
   program.steps.assign(steps.begin(), steps.end());
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const Step& step = steps[i];
+  Assemble(walkSlot, program);
+}
+
+void Assemble(std::uint32_t walkSlot, Program& program) {
+  // Read once: a write into the list could otherwise alias the vectors.
+  const std::size_t count = program.steps.size();
+  program.code.resize(count);
+  const Step* const steps = program.steps.data();
+  Instr* const code = program.code.data();
+  std::size_t made = 0;
+  for (; made < count; ++made) {
+    const Step& step = steps[made];
     const Handlers forms = HandlerFor(step);
-    const Handler run = i + 1 == steps.size() ? forms.deliver : forms.next;
+    const Handler run = made + 1 == count ? forms.deliver : forms.next;
     if (run == nullptr) break;
-    program.code.push_back(Instr{run, step.k, step.k2, step.index});
+    code[made] = Instr{run, step.k, step.k2, step.index};
   }
-  if (program.code.size() != steps.size() || steps.empty()) {
+  if (made != count || count == 0) {
     Step walk;
     walk.kind = StepKind::kWalk;
     walk.index = walkSlot;

@@ -128,4 +128,7 @@ Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot);
 // The same into program, reusing the storage it already has.
 void Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot, Program& program);
 
+// The same for the steps already in program.steps.
+void Assemble(std::uint32_t walkSlot, Program& program);
+
 }  // namespace F_mdl

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "formula/ByteCode.h"
@@ -20,12 +21,26 @@ namespace {
 
 enum class NodeKind : std::uint8_t { kConst, kX, kX0, kBinary, kPower, kFunction };
 
+using NodeId = std::uint16_t;
+
 struct Node {
   NodeKind kind = NodeKind::kConst;
   std::uint8_t code = 0;  // an arithmetic operation or a function
-  std::int32_t left = -1;
-  std::int32_t right = -1;
+  NodeId left = 0;        // the operands of kBinary and kPower, the argument of kFunction
+  NodeId right = 0;
   double value = 0.0;  // kConst
+};
+
+// Every code position adds at most two nodes (an operand, and the step that
+// takes it) to the three shared leaves, so the table never fills; a build
+// that found it full would fall back to the walk.
+inline constexpr std::size_t kNodeCapacity = 2 * kCodeSize + 3;
+static_assert(kNodeCapacity <= 0xFFFF, "a node number must fit NodeId");
+
+// What the tree is built in, kept from one build to the next.
+struct TreeStorage {
+  std::array<Node, kNodeCapacity> nodes;
+  std::array<NodeId, kNodeCapacity> discarded;
 };
 
 bool IsPlain(const Node& n) {
@@ -48,24 +63,26 @@ bool IsCommutative(std::uint8_t op) { return op == kAdd || op == kMul; }
 // The value of every level, as an expression over x and constants.
 class ExpressionTree {
  public:
-  // Builds into the storage given, emptied first.
-  ExpressionTree(std::vector<Node>& nodes, std::vector<std::int32_t>& discarded)
-      : nodes_(nodes), discarded_(discarded) {
-    nodes_.clear();
-    discarded_.clear();
-  }
+  // Builds into the storage given, from its start.
+  explicit ExpressionTree(TreeStorage& storage)
+      : nodes_(storage.nodes), discarded_(storage.discarded) {}
 
   // False when the code fails whatever x is.
   bool Read(const Slot& slot) {
     if (slot.FCodeLen >= kCodeSize) return false;
+    // The leaves without a constant of their own are made once and shared:
+    // nodes are never changed once made.
+    zero_ = Constant(0.0);
+    x_ = Add(Node{NodeKind::kX, 0, 0, 0, 0.0});
+    x0_ = Add(Node{NodeKind::kX0, 0, 0, 0, 0.0});
     // Only levels 0..depth are ever read, each written first.
-    std::array<std::int32_t, kLevelCount> levels;
+    std::array<NodeId, kLevelCount> levels;
     std::size_t depth = 0;
     std::size_t constIdx = 0;
-    levels[0] = Zero();
+    levels[0] = zero_;
     for (std::size_t i = 0; i <= slot.FCodeLen; ++i) {
       const std::uint8_t v = slot.FCode[i];
-      std::int32_t& level = levels[depth];
+      NodeId& level = levels[depth];
       switch (ClassOf(v)) {
         case CodeClass::kNone:
           continue;
@@ -75,43 +92,48 @@ class ExpressionTree {
           break;
         case CodeClass::kOpen:
           if (depth + 1 >= kLevelCount) return false;
-          levels[++depth] = Zero();
+          levels[++depth] = zero_;
           continue;
         case CodeClass::kX:
-          level = Apply(OperationOf(v), level, Variable());
+          level = Apply(OperationOf(v), level, x_);
           break;
         case CodeClass::kClose: {
           if (depth == 0) return false;
-          const std::int32_t closed = levels[depth--];
+          const NodeId closed = levels[depth--];
           levels[depth] = Apply(OperationOf(v), levels[depth], closed);
           break;
         }
       }
-      if (failed_) return false;
+      if (failed_ || full_) return false;
     }
     // Levels left open are computed but not used.
     for (std::size_t d = 1; d <= depth; ++d) Discard(levels[d]);
     root_ = levels[0];
-    return true;
+    return !full_;
   }
 
-  const Node& at(std::int32_t i) const { return nodes_[static_cast<std::size_t>(i)]; }
-  std::int32_t root() const { return root_; }
-  const std::vector<std::int32_t>& discarded() const { return discarded_; }
+  // The table filled up: what Read says means nothing.
+  bool full() const { return full_; }
+
+  const Node& at(NodeId i) const { return nodes_[i]; }
+  NodeId root() const { return root_; }
+  std::span<const NodeId> discarded() const { return {discarded_.data(), discardedCount_}; }
 
  private:
-  std::int32_t Add(const Node& n) {
-    nodes_.push_back(n);
-    return static_cast<std::int32_t>(nodes_.size() - 1);
+  NodeId Add(const Node& n) {
+    if (count_ == kNodeCapacity) {
+      full_ = true;
+      return 0;
+    }
+    nodes_[count_] = n;
+    return static_cast<NodeId>(count_++);
   }
-  std::int32_t Constant(double v) { return Add(Node{NodeKind::kConst, 0, -1, -1, v}); }
-  std::int32_t Zero() { return Constant(0.0); }
-  std::int32_t Variable() { return Add(Node{NodeKind::kX, 0, -1, -1, 0.0}); }
+  NodeId Constant(double v) { return Add(Node{NodeKind::kConst, 0, 0, 0, v}); }
 
-  bool IsConst(std::int32_t i) const { return at(i).kind == NodeKind::kConst; }
+  bool IsConst(NodeId i) const { return at(i).kind == NodeKind::kConst; }
 
   // A value that cannot be -0; then 0 + it is the value itself.
-  bool NeverNegativeZero(std::int32_t i) const {
+  bool NeverNegativeZero(NodeId i) const {
     const Node& n = at(i);
     switch (n.kind) {
       case NodeKind::kConst:
@@ -135,42 +157,57 @@ class ExpressionTree {
   }
 
   // A value computed and then dropped still fails the evaluation if it fails.
-  void Discard(std::int32_t i) {
-    if (!IsConst(i)) discarded_.push_back(i);
+  void Discard(NodeId i) {
+    if (IsConst(i)) return;
+    if (discardedCount_ == discarded_.size()) {
+      full_ = true;
+      return;
+    }
+    discarded_[discardedCount_++] = i;
   }
 
   // Operation op on the level value a with the operand w; a constant when
   // both are constants (failed_ when that constant has no value).
-  std::int32_t Apply(std::uint8_t op, std::int32_t a, std::int32_t w) {
+  NodeId Apply(std::uint8_t op, NodeId a, NodeId w) {
+    const Node& left = at(a);
+    const Node& right = at(w);
     const bool isFunction = IsFunction(op);
-    if (IsConst(w) && (isFunction || IsConst(a))) {
-      const double value = ApplyOperation(op, at(a).value, at(w).value);
+    const bool constantOperand = right.kind == NodeKind::kConst;
+    if (constantOperand && (isFunction || left.kind == NodeKind::kConst)) {
+      const double value = ApplyOperation(op, left.value, right.value);
       if (!IsFinite(value)) failed_ = true;
       if (isFunction) Discard(a);
       return Constant(value);
     }
     if (isFunction) {
       Discard(a);
-      return Add(Node{NodeKind::kFunction, op, w, -1, 0.0});
+      return Add(Node{NodeKind::kFunction, op, w, 0, 0.0});
     }
     if (op == kPow) {
       // A power to a constant without a value fails on every x.
-      if (IsConst(w) && !IsFinite(at(w).value)) failed_ = true;
+      if (constantOperand && !IsFinite(right.value)) failed_ = true;
       return Add(Node{NodeKind::kPower, op, a, w, 0.0});
     }
-    const bool positiveZero = IsConst(a) && at(a).value == 0.0 && !std::signbit(at(a).value);
+    const bool positiveZero =
+        left.kind == NodeKind::kConst && left.value == 0.0 && !std::signbit(left.value);
     if (op == kAdd && positiveZero) {
       // The first operand of a level: 0 + w.
-      if (at(w).kind == NodeKind::kX) return Add(Node{NodeKind::kX0, 0, -1, -1, 0.0});
+      if (right.kind == NodeKind::kX) return x0_;
       if (NeverNegativeZero(w)) return w;
     }
     return Add(Node{NodeKind::kBinary, op, a, w, 0.0});
   }
 
-  std::vector<Node>& nodes_;
-  std::vector<std::int32_t>& discarded_;
-  std::int32_t root_ = -1;
+  std::array<Node, kNodeCapacity>& nodes_;
+  std::array<NodeId, kNodeCapacity>& discarded_;
+  std::size_t count_ = 0;
+  std::size_t discardedCount_ = 0;
+  NodeId root_ = 0;
+  NodeId zero_ = 0;  // +0, the value of a level before its first operand
+  NodeId x_ = 0;
+  NodeId x0_ = 0;
   bool failed_ = false;
+  bool full_ = false;
 };
 
 // The post-step for acc op leaf, if there is one.
@@ -200,7 +237,7 @@ class Emitter {
   }
 
   // Steps that leave the value of node i in the accumulator.
-  void Value(std::int32_t i) {
+  void Value(NodeId i) {
     const Node& n = tree_.at(i);
     switch (n.kind) {
       case NodeKind::kConst:
@@ -236,15 +273,33 @@ class Emitter {
     return b.kind == NodeKind::kConst ? b.value : 0.0;
   }
 
+  // A store followed by a step that starts a new value becomes that step's
+  // first action. Whether it can be depends only on what is set here, never
+  // on what is added to the step later. Either way the step is filled where
+  // it stays, field by field: a copy of a step just written would read it
+  // back before its bytes are stored.
   Step& Emit(StepKind kind, std::uint8_t code, Src left, Src right, double k) {
-    // Made in place in the kept storage, without a copy.
-    Step& step = steps_.emplace_back();
-    step.kind = kind;
-    step.code = code;
-    step.left = left;
-    step.right = right;
-    step.k = k;
-    return step;
+    const auto fill = [&](Step& step) -> Step& {
+      step.kind = kind;
+      step.code = code;
+      step.left = left;
+      step.right = right;
+      step.k = k;
+      return step;
+    };
+    if (!steps_.empty() && steps_.back().kind == StepKind::kStore) {
+      Step probe;
+      if (AcceptsStoreFirst(fill(probe))) {
+        Step& step = steps_.back();
+        const std::uint32_t slot = step.index;
+        step = Step{};
+        fill(step);
+        step.storeFirst = true;
+        step.index = slot;
+        return step;
+      }
+    }
+    return fill(steps_.emplace_back());
   }
 
   // Folds post into the step that has just produced the accumulator.
@@ -273,7 +328,7 @@ class Emitter {
   }
 
   // op is an operator here; the power of a constant exponent goes through Power.
-  void Binary(std::uint8_t op, std::int32_t a, std::int32_t b) {
+  void Binary(std::uint8_t op, NodeId a, NodeId b) {
     const Node& left = tree_.at(a);
     const Node& right = tree_.at(b);
     if (IsPlain(left) && IsPlain(right)) {
@@ -306,7 +361,7 @@ class Emitter {
   }
 
   // acc op (p op2 q) and acc op F(0 + x) in one step, when b has that shape.
-  bool Fused(std::uint8_t op, std::int32_t a, const Node& b) {
+  bool Fused(std::uint8_t op, NodeId a, const Node& b) {
     if (b.kind == NodeKind::kBinary) {
       const Node& p = tree_.at(b.left);
       const Node& q = tree_.at(b.right);
@@ -334,7 +389,7 @@ class Emitter {
     return n.kind == NodeKind::kFunction && tree_.at(n.left).kind == NodeKind::kX0;
   }
 
-  bool IsSquare(std::int32_t exponent) const {
+  bool IsSquare(NodeId exponent) const {
     const Node& e = tree_.at(exponent);
     return e.kind == NodeKind::kConst && PlanExponent(e.value).kind == ExponentPlan::Kind::kSquare;
   }
@@ -352,7 +407,7 @@ class Emitter {
     return true;
   }
 
-  void Power(std::int32_t a, std::int32_t b) {
+  void Power(NodeId a, NodeId b) {
     const Node& base = tree_.at(a);
     const Node& exponent = tree_.at(b);
     if (exponent.kind != NodeKind::kConst) return Binary(kPow, a, b);
@@ -374,51 +429,45 @@ class Emitter {
   bool overflowed_ = false;
 };
 
-// A store followed by a step that starts a new value becomes that step's
-// first action.
-void MergeStores(const std::vector<Step>& steps, std::vector<Step>& merged) {
-  merged.clear();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const Step& step = steps[i];
-    if (step.kind == StepKind::kStore && i + 1 < steps.size() && AcceptsStoreFirst(steps[i + 1])) {
-      Step next = steps[++i];
-      next.storeFirst = true;
-      next.index = step.index;
-      merged.push_back(next);
-    } else {
-      merged.push_back(step);
-    }
-  }
+// A list of the one step, in program's storage.
+void SingleStep(const Step& step, std::uint32_t walkSlot, Program& program) {
+  program.steps.assign(1, step);
+  Assemble(walkSlot, program);
 }
 
-// What one build works in, kept for the next so that a translation does not
+void Failing(Program& program) {
+  Step fail;
+  fail.kind = StepKind::kFail;
+  SingleStep(fail, 0, program);
+}
+
+void Walking(std::uint32_t slotIndex, Program& program) {
+  Step walk;
+  walk.kind = StepKind::kWalk;
+  walk.index = slotIndex;
+  SingleStep(walk, slotIndex, program);
+}
+
+// The tree of one build, kept for the next so that a translation does not
 // allocate it again; builds never overlap, since only one translation runs
 // at a time.
-struct BuildStorage {
-  std::vector<Node> nodes;
-  std::vector<std::int32_t> discarded;
-  std::vector<Step> steps;
-  std::vector<Step> merged;
-};
-
-BuildStorage& Storage() {
-  static BuildStorage storage;
+TreeStorage& Storage() {
+  static TreeStorage storage;
   return storage;
 }
 
 }  // namespace
 
 Program FailingProgram() {
-  Step fail;
-  fail.kind = StepKind::kFail;
-  return Assemble({fail}, 0);
+  Program program;
+  Failing(program);
+  return program;
 }
 
 Program WalkProgram(std::uint32_t slotIndex) {
-  Step walk;
-  walk.kind = StepKind::kWalk;
-  walk.index = slotIndex;
-  return Assemble({walk}, slotIndex);
+  Program program;
+  Walking(slotIndex, program);
+  return program;
 }
 
 Program BuildProgram(const Slot& slot, std::uint32_t slotIndex) {
@@ -428,24 +477,19 @@ Program BuildProgram(const Slot& slot, std::uint32_t slotIndex) {
 }
 
 void BuildProgram(const Slot& slot, std::uint32_t slotIndex, Program& program) {
-  BuildStorage& storage = Storage();
-  ExpressionTree tree(storage.nodes, storage.discarded);
-  if (!tree.Read(slot)) {
-    program = FailingProgram();
-    return;
-  }
-  Emitter emitter(tree, storage.steps);
-  for (const std::int32_t dropped : tree.discarded()) {
+  ExpressionTree tree(Storage());
+  const bool hasValue = tree.Read(slot);
+  if (tree.full()) return Walking(slotIndex, program);
+  if (!hasValue) return Failing(program);
+  // The steps are laid out where the program keeps them.
+  Emitter emitter(tree, program.steps);
+  for (const NodeId dropped : tree.discarded()) {
     emitter.Value(dropped);
     emitter.Check();
   }
   emitter.Value(tree.root());
-  if (emitter.overflowed()) {
-    program = WalkProgram(slotIndex);
-    return;
-  }
-  MergeStores(emitter.steps(), storage.merged);
-  Assemble(storage.merged, slotIndex, program);
+  if (emitter.overflowed()) return Walking(slotIndex, program);
+  Assemble(slotIndex, program);
 }
 
 }  // namespace F_mdl

@@ -4,6 +4,7 @@
 // quotient that follows a sign; or a message in the current slot.
 #include "formula/translate/BracketPasses.h"
 
+#include <array>
 #include <cstring>
 
 #include "formula/translate/TranslatorMessages.h"
@@ -15,10 +16,10 @@ namespace {
 // Characters above this code are letters or "^" once the text is normalised.
 constexpr char kLastNonLetter = '@';
 
-bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
-bool IsNameLetter(char c) { return IsLetter(c) && c != 'x'; }
-bool IsAnyOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
-bool IsSign(char c) { return c == '+' || c == '-'; }
+constexpr bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsNameLetter(char c) { return IsLetter(c) && c != 'x'; }
+constexpr bool IsAnyOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+constexpr bool IsSign(char c) { return c == '+' || c == '-'; }
 
 std::int32_t End() { return Translator().FBufEnd; }
 
@@ -26,13 +27,24 @@ std::int32_t End() { return Translator().FBufEnd; }
 // FBuf (FBufEnd is a byte); scans that may run past the end use BufAt.
 const char* Text() { return Translator().FBuf.data(); }
 
+// is for every byte, looked up by the scans below rather than worked out at
+// every character.
+template <bool (*is)(char)>
+constexpr std::array<bool, 256> kPasses = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table[c] = is(static_cast<char>(static_cast<unsigned char>(c)));
+  }
+  return table;
+}();
+
 // The first position from i to the end whose character passes is, or past
 // the end when there is none.
 template <bool (*is)(char)>
 std::int32_t NextAt(std::int32_t i) {
   const char* text = Text();
   const std::int32_t end = End();
-  while (i <= end && !is(text[i])) ++i;
+  while (i <= end && !kPasses<is>[static_cast<unsigned char>(text[i])]) ++i;
   return i;
 }
 
@@ -47,7 +59,7 @@ std::int32_t NextPowerAt(std::int32_t i) {
                           : static_cast<std::int32_t>(static_cast<const char*>(found) - text);
 }
 
-bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
+constexpr bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
 
 // A name letter must be followed by its argument in brackets, by more letters
 // of the name, or by "^". "x" ends a name only as part of "exp".
@@ -149,7 +161,9 @@ std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
 bool BracketFuncPow() {
   const char* text = Text();
   for (std::int32_t i = 0, end = End(); i <= end; ++i) {
-    if (IsNameLetter(text[i]) && !NameLetterFollowedWell(i)) return Fail(kMsgNoArgument);
+    if (kPasses<IsNameLetter>[static_cast<unsigned char>(text[i])] && !NameLetterFollowedWell(i)) {
+      return Fail(kMsgNoArgument);
+    }
   }
 
   // The end moves with every insertion, so it is read afresh at every step.

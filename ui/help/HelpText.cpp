@@ -146,7 +146,11 @@ QString BuildHelpText() {
         << QStringLiteral("Если хотя бы в одной точке выделенного участка функцию не удаётся")
         << QStringLiteral("вычислить, Max, Min и поиск пересечения заканчиваются неудачей.")
         << QStringLiteral("Если на участке несколько пересечений, поиск пересечения также")
-        << QStringLiteral("заканчивается неудачей.") << QString() << QStringLiteral("ОПЦИИ")
+        << QStringLiteral("заканчивается неудачей.")
+        << QStringLiteral("Команды \"Копировать рисунок\" (Ctrl+Shift+C), \"Сохранить рисунок…\"")
+        << QStringLiteral("(Ctrl+S: PNG, SVG или PDF) и \"Печать…\" (Ctrl+P) берут весь график,")
+        << QStringLiteral("без указателя и выделения; в PDF и на печати единица равна 1 см, если")
+        << QStringLiteral("график умещается на листе.") << QString() << QStringLiteral("ОПЦИИ")
         << QString()
         << QStringLiteral("Сетка - показать или скрыть вспомогательные линии вдоль обеих осей")
         << QStringLiteral("и сами оси.")
@@ -166,7 +170,9 @@ QString BuildHelpText() {
         << QStringLiteral("Стрелки влево и вправо при нажатой Shift выделяют участок оси X от")
         << QStringLiteral("места, где была нажата Shift. Клавиша контекстного меню или Shift+F10")
         << QStringLiteral("открывает для участка контекстное меню, Esc снимает выделение.")
-        << QStringLiteral("Ввод (Enter) показывает график, F1 открывает эту справку.");
+        << QStringLiteral("Ввод (Enter) показывает график, F1 открывает эту справку.")
+        << QStringLiteral("Ctrl+Shift+C копирует рисунок графика, Ctrl+S сохраняет его в файл,")
+        << QStringLiteral("Ctrl+P печатает; Ctrl+C в поле ввода по-прежнему копирует текст.");
   return lines.join(kLineBreak);
 }
 

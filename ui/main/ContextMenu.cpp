@@ -1,6 +1,7 @@
 #include "ui/main/ContextMenu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 
@@ -12,6 +13,9 @@ const QString kMinText = QStringLiteral("Минимум");
 const QString kCrossText = QStringLiteral("Пересечение с ");
 const QString kTitleOpen = QStringLiteral("[ ");
 const QString kTitleClose = QStringLiteral(" ]");
+const QString kCopyPictureText = QStringLiteral("Копировать рисунок");
+const QString kSavePictureText = QStringLiteral("Сохранить рисунок…");
+const QString kPrintPictureText = QStringLiteral("Печать…");
 }  // namespace
 
 ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
@@ -34,8 +38,24 @@ ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
 
   AddOther(kAxisText);
 
+  // The picture commands act on the whole plot, whatever was selected; the
+  // window also takes their keys, shown beside them.
+  menu_->addSeparator()->setObjectName(QStringLiteral("Picture_sep"));
+  copyItem_ = menu_->addAction(kCopyPictureText);
+  copyItem_->setObjectName(QStringLiteral("CopyPicture_mnu"));
+  copyItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  saveItem_ = menu_->addAction(kSavePictureText);
+  saveItem_->setObjectName(QStringLiteral("SavePicture_mnu"));
+  saveItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  printItem_ = menu_->addAction(kPrintPictureText);
+  printItem_->setObjectName(QStringLiteral("PrintPicture_mnu"));
+  printItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+
   connect(maxItem_, &QAction::triggered, this, &ContextMenu::MaxChosen);
   connect(minItem_, &QAction::triggered, this, &ContextMenu::MinChosen);
+  connect(copyItem_, &QAction::triggered, this, &ContextMenu::CopyPictureChosen);
+  connect(saveItem_, &QAction::triggered, this, &ContextMenu::SavePictureChosen);
+  connect(printItem_, &QAction::triggered, this, &ContextMenu::PrintPictureChosen);
 }
 
 QAction* ContextMenu::Other1_mnu(int k) const {

@@ -1,7 +1,8 @@
 // MainMenu: the popup of an interval selection on the plot. A disabled title
 // with the current formula, the maximum and minimum commands, and the
 // crossing submenu with the Other1_mnu family: item 0 is the X axis, item k
-// the formula of list entry k - 1.
+// the formula of list entry k - 1. After them, past a separator, the three
+// commands that take the picture of the plot out of the program.
 #pragma once
 
 #include <QObject>
@@ -31,6 +32,9 @@ class ContextMenu : public QObject {
   QAction* maxF_mnu() const { return maxItem_; }
   QAction* minF_mnu() const { return minItem_; }
   QMenu* Peresechenie_mnu() const { return crossMenu_; }
+  QAction* CopyPicture_mnu() const { return copyItem_; }
+  QAction* SavePicture_mnu() const { return saveItem_; }
+  QAction* PrintPicture_mnu() const { return printItem_; }
 
   // Items of the Other1_mnu family: indexes 0 .. OtherCount() - 1.
   int OtherCount() const { return static_cast<int>(others_.size()); }
@@ -48,6 +52,9 @@ class ContextMenu : public QObject {
   void MaxChosen();
   void MinChosen();
   void OtherChosen(int k);
+  void CopyPictureChosen();
+  void SavePictureChosen();
+  void PrintPictureChosen();
 
  private:
   QAction* AddOther(const QString& text);
@@ -57,5 +64,8 @@ class ContextMenu : public QObject {
   QAction* maxItem_;
   QAction* minItem_;
   QMenu* crossMenu_;
+  QAction* copyItem_;
+  QAction* saveItem_;
+  QAction* printItem_;
   std::vector<QAction*> others_;
 };

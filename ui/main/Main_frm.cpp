@@ -170,6 +170,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpKeys();
   SetUpCursor();
   SetUpMark();
+  SetUpPictureCommands();
   StartUp();
 }
 
@@ -355,17 +356,22 @@ void Main_frm::SetTicked(int entry, bool ticked) {
   if (item) item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void Main_frm::Prorisovka(bool RunCls) {
-  const PlotView view{state_.Xmin, state_.Ymin, state_.Xmax, state_.Ymax,
-                      state_.XDop, state_.Mas,  state_.Shag};
-  PlotOptions options;
-  options.grid = Setka_check->isChecked();
-  options.bestVid = BestVid_check->isChecked();
-  std::vector<PlotCurve> curves;
+PlotRequest Main_frm::CurrentPlot() const {
+  PlotRequest plot{PlotView{state_.Xmin, state_.Ymin, state_.Xmax, state_.Ymax, state_.XDop,
+                            state_.Mas, state_.Shag},
+                   PlotOptions{},
+                   {}};
+  plot.options.grid = Setka_check->isChecked();
+  plot.options.bestVid = BestVid_check->isChecked();
   for (int i = 0; i < F_lst->count(); ++i) {
-    if (EntryTicked(i)) curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
+    if (EntryTicked(i)) plot.curves.push_back(PlotCurve{i, i == F_lst->currentRow()});
   }
-  if (!DrawPlot(*Picture1, view, options, curves, RunCls)) {
+  return plot;
+}
+
+void Main_frm::Prorisovka(bool RunCls) {
+  const PlotRequest plot = CurrentPlot();
+  if (!DrawPlot(*Picture1, plot.view, plot.options, plot.curves, RunCls)) {
     Status_lbl->setText(kDrawFailed);
     drawFailed_ = true;
   } else if (drawFailed_) {

@@ -11,6 +11,7 @@
 //   Main_frm_Mark.cpp      the mark of a found point on the plot
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
 //   Main_frm_Cursor.cpp    the keyboard cursor on Picture1 and its keys
+//   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
 #pragma once
 
 #include <QPointer>
@@ -26,6 +27,7 @@ class ContextMenu;
 class FoundMarkView;
 class KeyboardCursor;
 class LineMarker;
+class PictureDialogs;
 class PlotCanvas;
 class QFocusEvent;
 class QGroupBox;
@@ -36,6 +38,8 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
+struct PlotPicture;
+struct PlotRequest;
 struct WindowLayout;
 
 // Final: the constructor runs code that calls the class's overrides (the
@@ -55,6 +59,8 @@ class Main_frm final : public QWidget, public PointHost {
 
   // Draws the grid, the axes and every ticked formula; RunCls clears first.
   void Prorisovka(bool RunCls);
+  // The view, the options and the ticked curves that a drawing reads.
+  PlotRequest CurrentPlot() const;
   // The status line for the current entry: its error (with a beep when
   // PlayBeep) or the help hint.
   void RefreshStatus(bool PlayBeep);
@@ -70,6 +76,10 @@ class Main_frm final : public QWidget, public PointHost {
   void UncheckChastnoe() override;
   void MarkPoint(float x, float y) override;
   QWidget* HostWindow() override { return this; }
+
+  // Who answers the save and print dialogs of the picture commands; nullptr
+  // gives the system's dialogs back.
+  void SetPictureDialogs(PictureDialogs* dialogs) { pictureDialogs_ = dialogs; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -165,6 +175,14 @@ class Main_frm final : public QWidget, public PointHost {
   void DropInterval();
   QString CursorDescription(float X) const;
 
+  // Main_frm_Picture.cpp: the picture commands of MainMenu and their keys.
+  void SetUpPictureCommands();
+  PlotPicture CurrentPicture() const;
+  void CopyPicture_Click();
+  void SavePicture_Click();
+  void PrintPicture_Click();
+  PictureDialogs& Dialogs() const;
+
   ViewState state_;
 
   PlotCanvas* Picture1 = nullptr;
@@ -194,6 +212,9 @@ class Main_frm final : public QWidget, public PointHost {
   bool keyInterval_ = false;   // Line1 and Line2 show an interval marked with Shift and the arrows
   bool shiftPressed_ = false;  // Shift went down since the last marking key: a new interval starts
   bool markRefused_ = false;   // marking beeped once since Shift went down
+
+  PictureDialogs* pictureDialogs_ = nullptr;  // nullptr: the system's
+  QString pictureFolder_;                     // where the last picture was saved, this run
 
   bool shownBefore_ = false;
   bool rowChangedSincePress_ = false;  // the list's row moved since the last mouse press

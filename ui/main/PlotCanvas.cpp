@@ -10,6 +10,7 @@
 
 #include "ui/main/LineMarker.h"
 #include "ui/main/PixelRounding.h"
+#include "ui/main/PlotTracer.h"
 
 namespace {
 
@@ -84,15 +85,28 @@ void PlotCanvas::Clear() {
 bool PlotCanvas::ClearsDrawnOnly() const { return raster_.ClearsDrawnOnly(Background()); }
 
 void PlotCanvas::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
+  if (tracer_) {
+    tracer_->DrawLine(x1, y1, x2, y2, colour);
+    return;
+  }
   if (raster_.DrawLine(x1, y1, x2, y2, colour) && !InBatch()) update();
 }
 
 void PlotCanvas::SetPoint(float x, float y, QRgb colour) {
+  if (tracer_) {
+    PointTrail trail;
+    tracer_->SetPoints(std::span<const float>(&x, 1), std::span<const float>(&y, 1), colour, trail);
+    return;
+  }
   if (raster_.SetPoint(x, y, colour) && !InBatch()) update();
 }
 
 void PlotCanvas::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
                            PointTrail& trail) {
+  if (tracer_) {
+    tracer_->SetPoints(xs, ys, colour, trail);
+    return;
+  }
   if (raster_.SetPoints(xs, ys, colour, trail) && !InBatch()) update();
 }
 

@@ -13,6 +13,7 @@
 #include "ui/main/WorldFrame.h"
 
 class LineMarker;
+class PlotTracer;
 
 class PlotCanvas : public QWidget {
   Q_OBJECT
@@ -42,6 +43,11 @@ class PlotCanvas : public QWidget {
                  PointTrail& trail);
   // Whether the next Clear sets back only what was drawn.
   bool ClearsDrawnOnly() const;
+
+  // While a tracer is set, DrawLine, SetPoint and SetPoints go to it and
+  // leave the pixels alone: the renderer's drawing recorded as lines
+  // (TracePlot).
+  void SetTracer(PlotTracer* tracer) { tracer_ = tracer; }
 
   void SetLineWidth(int width);  // 1 or 2 device-independent pixels
   int LineWidth() const { return raster_.LineWidth(); }
@@ -97,4 +103,5 @@ class PlotCanvas : public QWidget {
 
  private:
   PlotRaster raster_;
+  PlotTracer* tracer_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "formula/F_mdl.h"
 #include "ui/main/CurvePen.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/PlotTracer.h"
 #include "ui/main/WorldFrame.h"
 
 namespace {
@@ -291,6 +292,25 @@ bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& optio
   } else {
     DrawSegments(canvas, view, left, right, curves);
   }
+  return true;
+}
+
+bool TracePlot(PlotCanvas& canvas, PlotTracer& tracer, const PlotView& view,
+               const PlotOptions& options, std::span<const PlotCurve> curves) {
+  const float left = view.Xmin - view.XDop;
+  const float right = view.Xmax + view.XDop;
+  if (!WorldFrame::Usable(left, view.Ymax, right, view.Ymin)) return false;
+  // A picture is no redraw: the count stays the last drawing's.
+  const std::size_t drawSamples = gDrawSamples;
+  canvas.SetTracer(&tracer);
+  if (options.grid) DrawGridAndAxes(canvas, view, left, right);
+  if (options.bestVid && canvas.Persistent()) {
+    DrawPoints(canvas, view, left, right, curves);
+  } else {
+    DrawSegments(canvas, view, left, right, curves);
+  }
+  canvas.SetTracer(nullptr);
+  gDrawSamples = drawSamples;
   return true;
 }
 

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class PlotCanvas;
+class PlotTracer;
 
 // The part of the view state the drawing reads.
 struct PlotView {
@@ -23,11 +25,23 @@ struct PlotOptions {
   bool grid = true;     // Setka_check
   bool bestVid = true;  // BestVid_check: points while persistent drawing is on
 };
+// What one drawing of the plot reads besides the canvas.
+struct PlotRequest {
+  PlotView view;
+  PlotOptions options;
+  std::vector<PlotCurve> curves;
+};
 
 // Sets the world frame, clears when runCls, draws grid/axes and samples the curves.
 // False when the drawing failed.
 bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
               std::span<const PlotCurve> curves, bool runCls);
+
+// The same drawing recorded as lines, for a picture of the plot: DrawPlot's
+// calls on the canvas, in its mode, go to the tracer instead (the canvas's
+// pixels and frame stay as they are). False when the view cannot be drawn.
+bool TracePlot(PlotCanvas& canvas, PlotTracer& tracer, const PlotView& view,
+               const PlotOptions& options, std::span<const PlotCurve> curves);
 
 // How many samples (points, or ends of segments) the last DrawPlot
 // evaluated over all its curves: a redraw's work is bounded by the shape of

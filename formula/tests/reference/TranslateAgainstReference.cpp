@@ -8,9 +8,9 @@
 
 #include "formula/CalcF.h"
 #include "formula/F_mdl.h"
-#include "formula/compiled/ProgramBuilder.h"
 #include "formula/compiled/ProgramText.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/tests/reference/ReferenceBuilder.h"
 #include "formula/tests/reference/ReferenceTranslator.h"
 #include "formula/translate/TranslatorState.h"
 
@@ -70,10 +70,12 @@ std::string TranslateAgainstReference(std::int32_t slot, std::string_view text) 
   if (WorkingText() != theirs.working) {
     return "working text \"" + WorkingText() + "\" against \"" + theirs.working + "\"";
   }
-  const std::string program = DescribeProgram(slot);
-  const std::string expected =
-      Describe(BuildProgram(theirs.slot, static_cast<std::uint32_t>(slot)).steps);
-  if (program != expected) return "program \"" + program + "\" against \"" + expected + "\"";
+  const Program expected = ReferenceProgram(theirs.slot, static_cast<std::uint32_t>(slot));
+  const Program& program = gPrograms[static_cast<std::size_t>(slot)];
+  if (std::string problem = FirstProgramDifference(program, expected); !problem.empty()) {
+    return "program, " + problem + ": \"" + Describe(program.steps) + "\" against \"" +
+           Describe(expected.steps) + "\"";
+  }
   return {};
 }
 

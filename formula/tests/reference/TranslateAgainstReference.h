@@ -10,7 +10,7 @@ namespace F_mdl::reference {
 // Translates text into slot with SetF and into a copy of what the slot held
 // with the reference. Empty when both leave the same slot bit for bit (codes,
 // constants, length, verdict, message), the same working text and the same
-// compiled program; otherwise the first difference.
+// compiled program as the reference builder makes it; otherwise the first difference.
 std::string TranslateAgainstReference(std::int32_t slot, std::string_view text);
 
 }  // namespace F_mdl::reference

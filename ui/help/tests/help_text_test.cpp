@@ -51,6 +51,7 @@ class HelpTextTest : public QObject {
   void operatorLine();
   void lastSectionNamesTheWheelAndKeys_data();
   void lastSectionNamesTheWheelAndKeys();
+  void pictureCommandsNamed();
 };
 
 void HelpTextTest::linesEndWithCrLf() {
@@ -209,7 +210,7 @@ void HelpTextTest::lastSectionNamesTheWheelAndKeys_data() {
   QTest::addColumn<QString>("words");
   for (const char* words :
        {"Колесо мыши", "Tab", "Стрелки", "Ctrl", "\"+\"", "\"-\"", "Home", "Shift", "Shift+F10",
-        "Клавиша контекстного меню", "Esc", "Enter", "F1"}) {
+        "Клавиша контекстного меню", "Esc", "Enter", "F1", "Ctrl+Shift+C", "Ctrl+S", "Ctrl+P"}) {
     QTest::newRow(words) << QString::fromUtf8(words);
   }
 }
@@ -221,6 +222,15 @@ void HelpTextTest::lastSectionNamesTheWheelAndKeys() {
   QVERIFY(heading > lines.indexOf(QStringLiteral("ОПЦИИ")));
   const QString section = lines.mid(heading + 1).join(u' ');
   QVERIFY2(section.contains(words), qPrintable(words));
+}
+
+// The context menu's picture commands, with their keys.
+void HelpTextTest::pictureCommandsNamed() {
+  const QString& text = ui::HelpText();
+  for (const char* words : {"Копировать рисунок", "Ctrl+Shift+C", "Сохранить рисунок…", "Ctrl+S",
+                            "Печать…", "Ctrl+P"}) {
+    QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+  }
 }
 
 QTEST_APPLESS_MAIN(HelpTextTest)

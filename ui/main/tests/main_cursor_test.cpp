@@ -2,11 +2,13 @@
 // cursor keys move, zoom and pan, Shift with the arrows marks an interval,
 // and the Menu key opens the analysis menu on it.
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMap>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -313,6 +315,8 @@ class MainCursorTest : public QObject {
         << "Right*6 Shift Shift+Right*2 Menu" << QStringList{"Peresechenie_mnu", "Other1_mnu_0"}
         << "Пересечение с Осью  X: X = 3.14159; Y = 0.00000";
     QTest::newRow("dismissed") << "Shift Shift+Right*2 Menu" << QStringList{} << kHelpHint;
+    QTest::newRow("picture copied")
+        << "Shift Shift+Right*2 Menu" << QStringList{"CopyPicture_mnu"} << kHelpHint;
   }
   void menuOnTheMarkedInterval() {
     QFETCH(QString, keys);
@@ -321,6 +325,7 @@ class MainCursorTest : public QObject {
     Fixture f;
     QVERIFY(f.Ready());
     QVERIFY(f.FocusPlot());
+    QGuiApplication::clipboard()->clear();
     PopupAnswer answer(*f.window, path);
     QVERIFY(SendKeys(f.canvas, keys));
     QCOMPARE(answer.Popups(), path.isEmpty() ? 1 : static_cast<int>(path.size()));
@@ -331,9 +336,17 @@ class MainCursorTest : public QObject {
     QCOMPARE(answer.WhenShown().titles.front(), "[ Sin(x) ]");
     const QPoint cursorAt =
         f.canvas->mapToGlobal(f.canvas->LogicalAt(f.cursor->X(), f.cursor->Y()).toPoint());
-    QVERIFY((answer.WhenShown().menuPos - cursorAt).manhattanLength() <= 2);
+    // At the cursor, unless the screen's edge pushed it (the picture commands
+    // make the menu wide and tall).
+    const QPoint menuAt = answer.WhenShown().menuPos;
+    QVERIFY((menuAt - cursorAt).manhattanLength() <= 2 || menuAt.x() < cursorAt.x() ||
+            menuAt.y() < cursorAt.y());
     QCOMPARE(f.status->text(), result);
     QVERIFY(!f.line1->isVisible() && !f.line2->isVisible());
+    if (path == QStringList{"CopyPicture_mnu"}) {
+      const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+      QVERIFY(copied && copied->hasImage());
+    }
   }
 
   // Marking starts as a right drag's press does: a pending edit is

@@ -1,0 +1,126 @@
+// The picture commands: the plot as shown, with the mark of a found point,
+// copied to the clipboard, saved as PNG, SVG or PDF, or printed with the
+// ticked formulas under it. They act on the whole plot whatever interval was
+// selected, and leave the status line to the menu's usual restoring.
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ui/main/ContextMenu.h"
+#include "ui/main/FoundMark.h"
+#include "ui/main/Main_frm.h"
+#include "ui/main/PictureDialogs.h"
+#include "ui/main/PictureExport.h"
+#include "ui/main/PlotCanvas.h"
+#include "ui/main/PlotPicture.h"
+#include "ui/main/PlotRenderer.h"
+#include "ui/main/PlotTracer.h"
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("Сохранить рисунок");
+const QString kSaveFailed = QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2.");
+const QString kNotDrawn = QStringLiteral("рисунок не удалось построить");
+const QString kPrintCaption = QStringLiteral("Печать");
+const QString kPrintFailed = QStringLiteral("Не удалось напечатать рисунок.");
+
+}  // namespace
+
+void Main_frm::SetUpPictureCommands() {
+  // The menu's items carry the keys; added to the window they work from any
+  // of its controls (a text field keeps Ctrl+C for itself).
+  addAction(MainMenu->CopyPicture_mnu());
+  addAction(MainMenu->SavePicture_mnu());
+  addAction(MainMenu->PrintPicture_mnu());
+  connect(MainMenu, &ContextMenu::CopyPictureChosen, this, &Main_frm::CopyPicture_Click);
+  connect(MainMenu, &ContextMenu::SavePictureChosen, this, &Main_frm::SavePicture_Click);
+  connect(MainMenu, &ContextMenu::PrintPictureChosen, this, &Main_frm::PrintPicture_Click);
+}
+
+PictureDialogs& Main_frm::Dialogs() const {
+  return pictureDialogs_ ? *pictureDialogs_ : SystemPictureDialogs();
+}
+
+PlotPicture Main_frm::CurrentPicture() const {
+  const PlotRequest plot = CurrentPlot();
+  const PlotView& view = plot.view;
+
+  PlotPicture picture;
+  const QImage& shown = Picture1->ShownImage();
+  picture.screen = shown.copy();
+  picture.devicePixelRatio =
+      shown.isNull() ? Picture1->devicePixelRatioF() : shown.devicePixelRatio();
+  picture.frame = WorldFrame(view.Xmin - view.XDop, view.Ymax, view.Xmax + view.XDop, view.Ymin,
+                             shown.width(), shown.height());
+  picture.background = Picture1->Background();
+  picture.lineWidth = Picture1->LineWidth();
+  picture.penWidth = picture.lineWidth * picture.devicePixelRatio;
+  if (foundMark_ && foundMark_->Mark()) {
+    // The screen shows the mark over the image; the copy gets it the same way.
+    picture.mark = *foundMark_->Mark();
+    if (!picture.screen.isNull()) {
+      picture.screen.setDevicePixelRatio(1.0);
+      QPainter painter(&picture.screen);
+      PaintFoundMark(painter, Picture1->World(), *picture.mark, picture.lineWidth,
+                     picture.devicePixelRatio);
+      painter.end();
+      picture.screen.setDevicePixelRatio(picture.devicePixelRatio);
+    }
+  }
+  // Samples closer than a point's square join up, as the squares do on the
+  // screen; further apart they leave the screen's gaps.
+  PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.penWidth)));
+  if (TracePlot(*Picture1, tracer, view, plot.options, plot.curves))
+    picture.lines = tracer.TakeLines();
+  return picture;
+}
+
+void Main_frm::CopyPicture_Click() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard) clipboard->setMimeData(picture::ClipboardData(CurrentPicture()));
+}
+
+void Main_frm::SavePicture_Click() {
+  // A dialog opened by a key in the middle of a drag would take the release
+  // that ends the gesture.
+  if (state_.MouseIsDown) return;
+  const QStringList filters = picture::Filters();
+  QString filter = filters.front();
+  const QString suggested = pictureFolder_.isEmpty()
+                                ? picture::kDefaultFileName
+                                : QDir(pictureFolder_).filePath(picture::kDefaultFileName);
+  QString fileName = Dialogs().SaveFileName(this, suggested, filters, filter);
+  if (fileName.isEmpty()) return;
+  const picture::Format format = picture::FormatFor(fileName, filter);
+  pictureFolder_ = QFileInfo(fileName).absolutePath();
+
+  const QByteArray bytes = picture::Encode(CurrentPicture(), format);
+  QString reason = kNotDrawn;
+  if (!bytes.isEmpty() && picture::WriteFile(fileName, bytes, reason)) return;
+  QMessageBox::warning(this, kSaveCaption,
+                       kSaveFailed.arg(QDir::toNativeSeparators(fileName), reason));
+}
+
+void Main_frm::PrintPicture_Click() {
+  if (state_.MouseIsDown) return;
+  QPrinter printer(QPrinter::HighResolution);
+  if (!Dialogs().SetUpPrinter(this, printer)) return;
+  std::vector<picture::PrintedFormula> formulas;
+  for (int i = 0; i < F_lst->count(); ++i) {
+    if (!EntryTicked(i)) continue;
+    formulas.push_back({EntryText(i), i == F_lst->currentRow() ? kCurrentColour : kOtherColour});
+  }
+  if (!picture::PaintPages(printer, CurrentPicture(), formulas)) {
+    QMessageBox::warning(this, kPrintCaption, kPrintFailed);
+  }
+}

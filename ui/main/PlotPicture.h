@@ -1,0 +1,40 @@
+// A picture of the plotting area as it is shown: background, grid, axes and
+// the ticked curves at the present width and mode, as lines, and the mark of
+// a found point; without the pointer readout and the selection markers. Painted onto any device at
+// any size, it gives the clipboard's, the files' and the printer's pictures.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QRgb>
+#include <QSize>
+#include <optional>
+#include <vector>
+
+#include "ui/main/FoundMark.h"
+#include "ui/main/PlotTracer.h"
+#include "ui/main/WorldFrame.h"
+
+class QPainter;
+
+struct PlotPicture {
+  WorldFrame frame;               // world edges, and the area in device pixels
+  qreal devicePixelRatio = 1.0;   // of the screen the area is on
+  QRgb background = 0xffffffffu;  // white also where the palette is dark
+  double penWidth = 1.0;          // device pixels
+  int lineWidth = 1;              // logical pixels, 1 or 2
+  std::vector<TracedLine> lines;
+  std::optional<FoundMark> mark;
+  QImage screen;  // the area's pixels as shown, with the mark, device pixels
+
+  // The area in device pixels and in logical ones.
+  QSize PixelSize() const { return QSize(frame.PixelWidth(), frame.PixelHeight()); }
+  QSizeF LogicalSize() const;
+  // The world span across and up, in units.
+  double WorldWidth() const;
+  double WorldHeight() const;
+};
+
+// Paints the picture into `target` (in the painter's coordinates), scaled
+// from the area's device pixels, and cut to it.
+void PaintPicture(QPainter& painter, const PlotPicture& picture, const QRectF& target);

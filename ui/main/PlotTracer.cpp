@@ -1,0 +1,76 @@
+#include "ui/main/PlotTracer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/main/SegmentRaster.h"
+
+namespace {
+// Lines are cut a few pixels outside the area, so that their ends never show
+// and no coordinate is huge.
+constexpr double kClipMargin = 8.0;
+// Samples of a run closer than this (device pixels) to the last vertex but
+// one move the last vertex instead of adding one: the line keeps its shape
+// to a fraction of a pixel with far fewer vertices than samples.
+constexpr double kVertexSpacing = 0.25;
+
+double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+}  // namespace
+
+PlotTracer::PlotTracer(const WorldFrame& frame, double gap)
+    : frame_(frame), gap_(gap), margin_(kClipMargin + gap) {}
+
+void PlotTracer::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
+  pointRunOpen_ = false;
+  double ax = frame_.PixelX(x1);
+  double ay = frame_.PixelY(y1);
+  double bx = frame_.PixelX(x2);
+  double by = frame_.PixelY(y2);
+  if (!ClipSegment(ax, ay, bx, by, -margin_, -margin_, frame_.PixelWidth() + margin_,
+                   frame_.PixelHeight() + margin_)) {
+    return;
+  }
+  const QPointF from(ax, ay);
+  const QPointF to(bx, by);
+  // The segments of one curve follow each other end to start: one polyline.
+  if (!lines_.empty()) {
+    TracedLine& last = lines_.back();
+    if (!last.points && last.colour == colour && last.at.size() >= 2 && last.at.back() == from) {
+      last.at.append(to);
+      return;
+    }
+  }
+  lines_.push_back(TracedLine{colour, false, QPolygonF{from, to}});
+}
+
+void PlotTracer::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
+                           PlotCanvas::PointTrail& trail) {
+  // The trail only tells a new curve from the next run of the same one.
+  if (trail.c0 < 0) {
+    pointRunOpen_ = false;
+    trail.c0 = 0;
+  }
+  const std::size_t count = std::min(xs.size(), ys.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const double px = frame_.PixelX(xs[i]);
+    const double py = frame_.PixelY(ys[i]);
+    if (std::isfinite(px) && std::isfinite(py)) AddPoint(QPointF(px, py), colour);
+  }
+}
+
+void PlotTracer::AddPoint(QPointF at, QRgb colour) {
+  if (pointRunOpen_) {
+    TracedLine& run = lines_.back();
+    if (Distance(at, run.at.back()) < gap_) {
+      const qsizetype n = run.at.size();
+      if (n >= 2 && Distance(at, run.at[n - 2]) < kVertexSpacing) {
+        run.at.back() = at;
+      } else if (at != run.at.back()) {
+        run.at.append(at);
+      }
+      return;
+    }
+  }
+  lines_.push_back(TracedLine{colour, true, QPolygonF{at}});
+  pointRunOpen_ = true;
+}

@@ -1,0 +1,49 @@
+// The plot as lines rather than pixels, for the pictures that leave the
+// program: the renderer's samples (TracePlot) recorded in the device pixels
+// of the plotting area, ready to be painted at any size.
+#pragma once
+
+#include <QPolygonF>
+#include <QRgb>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "ui/main/PlotCanvas.h"
+#include "ui/main/WorldFrame.h"
+
+// One stroke of the picture: a grid line, an axis, a run of joined segments,
+// or a run of point mode's samples each closer than a pixel to the one before
+// (a single point stays a run of one). A run keeps its first and last sample
+// and enough of those between to follow them within a fraction of a pixel.
+struct TracedLine {
+  QRgb colour = 0;
+  bool points = false;  // samples of point mode: square ends, like the screen's points
+  QPolygonF at;         // device pixels of the plotting area
+};
+
+// Takes the calls the renderer makes on the plotting area, with the same
+// meaning, and keeps the lines they stand for.
+class PlotTracer {
+ public:
+  // `frame`: the world edges and the device pixels of the plotting area;
+  // samples further apart than `gap` device pixels are not joined.
+  PlotTracer(const WorldFrame& frame, double gap);
+
+  void DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
+  // A fresh trail starts a new curve.
+  void SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
+                 PlotCanvas::PointTrail& trail);
+
+  const std::vector<TracedLine>& Lines() const { return lines_; }
+  std::vector<TracedLine> TakeLines() { return std::move(lines_); }
+
+ private:
+  void AddPoint(QPointF at, QRgb colour);
+
+  WorldFrame frame_;
+  double gap_;
+  double margin_;  // segments are cut this far outside the area
+  std::vector<TracedLine> lines_;
+  bool pointRunOpen_ = false;  // the last line is a run of points that may go on
+};
