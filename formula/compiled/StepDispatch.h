@@ -32,24 +32,6 @@ auto WithSource(Sources<S...>, Src s, Visit visit) {
   return found;
 }
 
-template <class Visit>
-auto WithOperation(std::uint8_t op, Visit visit) {
-  switch (op) {
-    case kAdd:
-      return visit.template operator()<kAdd>();
-    case kSub:
-      return visit.template operator()<kSub>();
-    case kMul:
-      return visit.template operator()<kMul>();
-    case kDiv:
-      return visit.template operator()<kDiv>();
-    case kPow:
-      return visit.template operator()<kPow>();
-    default:
-      return decltype(visit.template operator()<kAdd>()){};
-  }
-}
-
 // The four arithmetic operations, for the fused steps (no power is
 // instantiated).
 template <class Visit>
@@ -66,6 +48,13 @@ auto WithArithmetic(std::uint8_t op, Visit visit) {
     default:
       return decltype(visit.template operator()<kAdd>()){};
   }
+}
+
+// The five operations: the four above and the power.
+template <class Visit>
+auto WithOperation(std::uint8_t op, Visit visit) {
+  if (op == kPow) return visit.template operator()<kPow>();
+  return WithArithmetic(op, visit);
 }
 
 template <class Visit, std::size_t... I>
