@@ -158,7 +158,132 @@ std::int32_t WrapPow(std::int32_t i) { return WrapOperation<IsAnyOperator>(i); }
 
 std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
 
-bool BracketFuncPow() {
+namespace {
+
+// What WrapAllCalls made of the text.
+enum class CallPass { kDone, kFailed, kUnusual };
+
+// The bracketed text as WrapAllCalls writes it, and the depths at which its
+// pending closing brackets fall due. Between two checks of the length, which
+// come at every name, the copy grows by at most the characters read and one
+// closing bracket per pending one, each at most one per character of FBuf.
+struct CallCopy {
+  std::array<char, 4 * kBufSize> text{};
+  std::array<std::int32_t, kBufSize> closeDepths{};
+};
+constinit CallCopy gCallCopy{};
+
+// How WrapAllCalls treats each byte.
+enum class CallChar : std::uint8_t { kOther, kOpen, kClose, kName };
+constexpr std::array<CallChar, 256> kCallChars = [] {
+  std::array<CallChar, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    if (IsNameLetter(static_cast<char>(c))) table[c] = CallChar::kName;
+  }
+  table['('] = CallChar::kOpen;
+  table[')'] = CallChar::kClose;
+  return table;
+}();
+
+// What may follow a name letter (NameLetterFollowedWell as a table): kNeedsP
+// for "x", which must be followed by "p".
+enum class AfterName : std::uint8_t { kWrong, kRight, kNeedsP };
+constexpr std::array<AfterName, 256> kAfterName = [] {
+  std::array<AfterName, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const char next = static_cast<char>(c);
+    if (IsLetter(next) || next == '^' || next == '(') table[c] = AfterName::kRight;
+  }
+  table['x'] = AfterName::kNeedsP;
+  return table;
+}();
+
+// Passes 1 and 2 in one copy of the text into gCallCopy, left to right: what
+// the check and WrapFunc's loop leave in place, for every text in which each
+// call WrapFunc brackets has an argument that opens with "(" or is one
+// character. Its closing bracket then goes right after the partner of that
+// "(" in the text as it stands (the brackets of other calls never lie between
+// them), or right after the character, so it is kept as the depth at which it
+// falls due instead of being found by a count. An argument that opens with
+// ")", or a text that would outgrow FBuf, is left to WrapFunc (kUnusual).
+CallPass WrapAllCalls() {
+  const TranslatorState& state = Translator();
+  const char* in = state.FBuf.data();
+  const std::int32_t end = state.FBufEnd;
+  CallCopy& copy = gCallCopy;
+  char* out = copy.text.data();
+  std::int32_t w = 0;
+  std::int32_t depth = 0;
+  std::size_t pending = 0;
+  std::int32_t o = 0;
+  while (o <= end) {
+    char c = in[o];
+    switch (kCallChars[static_cast<unsigned char>(c)]) {
+      case CallChar::kOther:
+        out[w++] = c;
+        ++o;
+        continue;
+      case CallChar::kOpen:
+        out[w++] = c;
+        ++depth;
+        ++o;
+        continue;
+      case CallChar::kClose:
+        out[w++] = c;
+        --depth;
+        for (; pending > 0 && copy.closeDepths[pending - 1] == depth; --pending) out[w++] = ')';
+        ++o;
+        continue;
+      case CallChar::kName:
+        break;
+    }
+    if (w > static_cast<std::int32_t>(kBufSize)) return CallPass::kUnusual;
+    // A name: its letters (and any "^") up to the first character that is no
+    // letter, each name letter checked on the way.
+    const bool opened = o > 0 && out[w - 1] != '(';
+    if (opened) out[w++] = '(';
+    std::int32_t a = o;
+    for (;;) {
+      out[w++] = c;
+      const char next = BufAt(a + 1);
+      if (kCallChars[static_cast<unsigned char>(c)] == CallChar::kName) {
+        const AfterName after = kAfterName[static_cast<unsigned char>(next)];
+        if (after == AfterName::kWrong || (after == AfterName::kNeedsP && BufAt(a + 2) != 'p')) {
+          Fail(kMsgNoArgument);
+          return CallPass::kFailed;
+        }
+      }
+      ++a;
+      if (next <= kLastNonLetter) break;
+      c = next;
+    }
+    // a is now on the argument's first character.
+    o = a + 1;
+    if (a > end) break;
+    const char first = in[a];
+    out[w++] = first;
+    if (first == '(') {
+      ++depth;
+      if (opened) {
+        if (pending == copy.closeDepths.size()) return CallPass::kUnusual;
+        copy.closeDepths[pending++] = depth - 1;
+      }
+    } else if (first == ')') {
+      if (opened) return CallPass::kUnusual;
+      --depth;
+      for (; pending > 0 && copy.closeDepths[pending - 1] == depth; --pending) out[w++] = ')';
+    } else if (opened) {
+      out[w++] = ')';
+    }
+  }
+  if (w > static_cast<std::int32_t>(kBufSize)) return CallPass::kUnusual;
+  std::memcpy(Translator().FBuf.data(), out, static_cast<std::size_t>(w));
+  Translator().FBufEnd = static_cast<std::uint8_t>(w - 1);
+  return CallPass::kDone;
+}
+
+// Passes 1 and 2 as the rule states them, in place.
+bool WrapCallsInPlace() {
   const char* text = Text();
   for (std::int32_t i = 0, end = End(); i <= end; ++i) {
     if (kPasses<IsNameLetter>[static_cast<unsigned char>(text[i])] && !NameLetterFollowedWell(i)) {
@@ -171,6 +296,15 @@ bool BracketFuncPow() {
     i = WrapFunc(i);
     if (i == kWrapFailed) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+bool BracketFuncPow() {
+  const CallPass calls = WrapAllCalls();
+  if (calls == CallPass::kFailed) return true;
+  if (calls == CallPass::kUnusual && WrapCallsInPlace()) return true;
 
   // Nothing is ever inserted at position 0, so it still holds the first character typed.
   if (BufAt(0) == '^') return Fail(kMsgPowerFirst);
