@@ -61,6 +61,30 @@ std::int32_t NextPowerAt(std::int32_t i) {
 
 constexpr bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
 
+// The top bit of every byte of bytes that equals c, for any byte values: no
+// sum here carries from one byte into the next.
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+constexpr std::uint64_t BytesEqual(std::uint64_t bytes, char c) {
+  const std::uint64_t diff = bytes ^ (static_cast<unsigned char>(c) * kOnes);
+  return ~(((diff & kLows) + kLows) | diff | kLows);
+}
+static_assert(BytesEqual(0x2A2F00FF2A7F802Au, '*') == 0x8000000080000080u);
+
+// The first "*" or "/" from i to the end, or past the end; eight characters at
+// a time, since in a long formula they stand several characters apart.
+std::int32_t NextProductAt(std::int32_t i) {
+  const char* text = Text();
+  const std::int32_t end = End();
+  for (; i + 8 <= end + 1; i += 8) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text + i, sizeof(bytes));
+    if ((BytesEqual(bytes, '*') | BytesEqual(bytes, '/')) != 0) break;
+  }
+  while (i <= end && !IsProductOrQuotient(text[i])) ++i;
+  return i;
+}
+
 // A name letter must be followed by its argument in brackets, by more letters
 // of the name, or by "^". "x" ends a name only as part of "exp".
 bool NameLetterFollowedWell(std::int32_t i) {
@@ -320,8 +344,7 @@ bool BracketMulDiv() {
   const char first = BufAt(0);
   if (first == '*' || first == '/') return Fail(kMsgMulDivFirst);
 
-  for (std::int32_t i = NextAt<IsProductOrQuotient>(1); i <= End();
-       i = NextAt<IsProductOrQuotient>(i)) {
+  for (std::int32_t i = NextProductAt(1); i <= End(); i = NextProductAt(i)) {
     i = WrapMulDiv(i);
     if (i == kWrapFailed) return true;
   }
