@@ -61,6 +61,30 @@ std::int32_t NextPowerAt(std::int32_t i) {
 
 constexpr bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
 
+// The top bit of every byte of bytes that equals c, for any byte values: no
+// sum here carries from one byte into the next.
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+constexpr std::uint64_t BytesEqual(std::uint64_t bytes, char c) {
+  const std::uint64_t diff = bytes ^ (static_cast<unsigned char>(c) * kOnes);
+  return ~(((diff & kLows) + kLows) | diff | kLows);
+}
+static_assert(BytesEqual(0x2A2F00FF2A7F802Au, '*') == 0x8000000080000080u);
+
+// The first "*" or "/" from i to the end, or past the end; eight characters at
+// a time, since in a long formula they stand several characters apart.
+std::int32_t NextProductAt(std::int32_t i) {
+  const char* text = Text();
+  const std::int32_t end = End();
+  for (; i + 8 <= end + 1; i += 8) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text + i, sizeof(bytes));
+    if ((BytesEqual(bytes, '*') | BytesEqual(bytes, '/')) != 0) break;
+  }
+  while (i <= end && !IsProductOrQuotient(text[i])) ++i;
+  return i;
+}
+
 // A name letter must be followed by its argument in brackets, by more letters
 // of the name, or by "^". "x" ends a name only as part of "exp".
 bool NameLetterFollowedWell(std::int32_t i) {
@@ -86,37 +110,20 @@ inline bool Insert(std::int32_t p, char c) {
 // The common step of powers and of products/quotients: find the operand to the
 // left of the operator at i, bracket it together with the operand to its right.
 // stopsOperand tells which operators end an operand.
-// What each byte is to the scans of WrapOperation: a bracket, an operator
-// that ends an operand, or a character inside one.
-enum class OperandChar : std::uint8_t { kInside, kOpen, kClose, kStop };
-template <bool (*stopsOperand)(char)>
-constexpr std::array<OperandChar, 256> kOperandChars = [] {
-  std::array<OperandChar, 256> table{};
-  for (std::size_t c = 0; c < table.size(); ++c) {
-    if (stopsOperand(static_cast<char>(c))) table[c] = OperandChar::kStop;
-  }
-  table['('] = OperandChar::kOpen;
-  table[')'] = OperandChar::kClose;
-  return table;
-}();
-
 template <bool (*stopsOperand)(char)>
 std::int32_t WrapOperation(std::int32_t i) {
-  constexpr const std::array<OperandChar, 256>& kinds = kOperandChars<stopsOperand>;
-  const auto kind = [&](char c) { return kinds[static_cast<unsigned char>(c)]; };
   const std::int32_t next = i + 1;
   std::int32_t n = 0;
   const char* text = Text();
   std::int32_t j = i - 1;
   for (; j >= 0; --j) {
-    const OperandChar c = kind(text[j]);
-    if (c == OperandChar::kInside) continue;
-    if (c == OperandChar::kOpen) {
+    const char c = text[j];
+    if (c == '(') {
       if (n == 0) return next;  // the operand starts a level: already bracketed
       --n;
-    } else if (c == OperandChar::kClose) {
+    } else if (c == ')') {
       ++n;
-    } else if (n == 0) {
+    } else if (stopsOperand(c) && n == 0) {
       break;
     }
   }
@@ -126,14 +133,13 @@ std::int32_t WrapOperation(std::int32_t i) {
   // The operator now stands at i + 1; the right operand begins at i + 2.
   std::int32_t k = i + 2;
   for (const std::int32_t end = End(); k <= end; ++k) {
-    const OperandChar c = kind(text[k]);
-    if (c == OperandChar::kInside) continue;
-    if (c == OperandChar::kClose) {
+    const char c = text[k];
+    if (c == ')') {
       if (n == 0) break;
       --n;
-    } else if (c == OperandChar::kOpen) {
+    } else if (c == '(') {
       ++n;
-    } else if (n == 0) {
+    } else if (stopsOperand(c) && n == 0) {
       break;
     }
   }
@@ -203,17 +209,16 @@ constexpr std::array<CallChar, 256> kCallChars = [] {
   return table;
 }();
 
-// What a character does to the name WrapAllCalls is copying: ends it, or
-// goes on with it as a letter (or "^") that may follow any name letter, or
-// goes on with it after a look at what the letter before it needs.
-enum class InName : std::uint8_t { kEnds, kAnyFollows, kLook };
-constexpr std::array<InName, 256> kInName = [] {
-  std::array<InName, 256> table{};
+// What may follow a name letter (NameLetterFollowedWell as a table): kNeedsP
+// for "x", which must be followed by "p".
+enum class AfterName : std::uint8_t { kWrong, kRight, kNeedsP };
+constexpr std::array<AfterName, 256> kAfterName = [] {
+  std::array<AfterName, 256> table{};
   for (std::size_t c = 0; c < table.size(); ++c) {
     const char next = static_cast<char>(c);
-    if (next > kLastNonLetter) table[c] = InName::kLook;
-    if ((IsLetter(next) && next != 'x') || next == '^') table[c] = InName::kAnyFollows;
+    if (IsLetter(next) || next == '^' || next == '(') table[c] = AfterName::kRight;
   }
+  table['x'] = AfterName::kNeedsP;
   return table;
 }();
 
@@ -237,25 +242,24 @@ CallPass WrapAllCalls() {
   std::int32_t o = 0;
   while (o <= end) {
     char c = in[o];
-    CallChar kind = kCallChars[static_cast<unsigned char>(c)];
-    // Most characters are copied and nothing more.
-    while (kind == CallChar::kOther) {
-      out[w++] = c;
-      if (++o > end) break;
-      c = in[o];
-      kind = kCallChars[static_cast<unsigned char>(c)];
-    }
-    if (kind == CallChar::kOther) break;
-    if (kind != CallChar::kName) {
-      out[w++] = c;
-      ++o;
-      if (kind == CallChar::kOpen) {
+    switch (kCallChars[static_cast<unsigned char>(c)]) {
+      case CallChar::kOther:
+        out[w++] = c;
+        ++o;
+        continue;
+      case CallChar::kOpen:
+        out[w++] = c;
         ++depth;
-      } else {
+        ++o;
+        continue;
+      case CallChar::kClose:
+        out[w++] = c;
         --depth;
         for (; pending > 0 && copy.closeDepths[pending - 1] == depth; --pending) out[w++] = ')';
-      }
-      continue;
+        ++o;
+        continue;
+      case CallChar::kName:
+        break;
     }
     if (w > static_cast<std::int32_t>(kBufSize)) return CallPass::kUnusual;
     // A name: its letters (and any "^") up to the first character that is no
@@ -266,19 +270,17 @@ CallPass WrapAllCalls() {
     for (;;) {
       out[w++] = c;
       const char next = BufAt(a + 1);
-      const InName step = kInName[static_cast<unsigned char>(next)];
-      if (step != InName::kAnyFollows) {
-        if (kCallChars[static_cast<unsigned char>(c)] == CallChar::kName &&
-            !NameLetterFollowedWell(a)) {
+      if (kCallChars[static_cast<unsigned char>(c)] == CallChar::kName) {
+        const AfterName after = kAfterName[static_cast<unsigned char>(next)];
+        if (after == AfterName::kWrong || (after == AfterName::kNeedsP && BufAt(a + 2) != 'p')) {
           Fail(kMsgNoArgument);
           return CallPass::kFailed;
         }
-        if (step == InName::kEnds) break;
       }
       ++a;
+      if (next <= kLastNonLetter) break;
       c = next;
     }
-    ++a;
     // a is now on the argument's first character.
     o = a + 1;
     if (a > end) break;
@@ -338,119 +340,11 @@ bool BracketFuncPow() {
   return false;
 }
 
-namespace {
-
-// How WrapAllProducts treats each byte.
-enum class ProductChar : std::uint8_t { kOther, kOpen, kClose, kSign, kProduct };
-constexpr std::array<ProductChar, 256> kProductChars = [] {
-  std::array<ProductChar, 256> table{};
-  table['('] = ProductChar::kOpen;
-  table[')'] = ProductChar::kClose;
-  table['+'] = table['-'] = ProductChar::kSign;
-  table['*'] = table['/'] = ProductChar::kProduct;
-  return table;
-}();
-
-// One bracket level of the text WrapAllProducts has written: where its last
-// sign stands (-1 before the first), and whether its opening bracket is one
-// WrapMulDiv would have inserted, whose partner is still to come.
-struct ProductLevel {
-  std::int32_t lastSign = -1;
-  bool wrapped = false;
-};
-
-struct ProductCopy {
-  std::array<char, kBufSize> text{};
-  std::array<ProductLevel, kBufSize + 1> levels{};
-};
-constinit ProductCopy gProductCopy{};
-
-// Pass 6 in one copy of the text into gProductCopy, left to right: what
-// WrapMulDiv's loop leaves in place. Its scans become the bracket levels of
-// the copy: the left scan ends at the last sign of the operator's level, or
-// changes nothing when the level has none; the right scan ends at the next
-// sign or ")" of the level the inserted "(" opens, or at the end. A text that
-// would outgrow FBuf, or one with more closing brackets than opening ones, is
-// left to WrapMulDiv (false).
-bool WrapAllProducts() {
-  TranslatorState& state = Translator();
-  const char* in = state.FBuf.data();
-  const std::int32_t end = state.FBufEnd;
-  ProductCopy& copy = gProductCopy;
-  char* out = copy.text.data();
-  auto& levels = copy.levels;
-  std::int32_t w = 0;
-  std::size_t top = 0;
-  levels[0] = ProductLevel{};
-  std::int32_t length = end + 1;  // of the text once every bracket so far is in
-  // The levels a sign, a ")" or the end closes first: brackets inserted around
-  // a product that ends there.
-  const auto closeWrapped = [&] {
-    for (; top > 0 && levels[top].wrapped; --top) out[w++] = ')';
-  };
-  // Any character but an operator the pass acts on.
-  const auto take = [&](char c, ProductChar kind) {
-    if (kind == ProductChar::kOpen) {
-      if (top + 1 == levels.size()) return false;
-      levels[++top] = ProductLevel{};
-    } else if (kind == ProductChar::kClose) {
-      closeWrapped();
-      if (top == 0) return false;
-      --top;
-    } else if (kind == ProductChar::kSign) {
-      closeWrapped();
-      levels[top].lastSign = w;
-    }
-    out[w++] = c;
-    return true;
-  };
-  for (std::int32_t o = 0; o <= end; ++o) {
-    const char c = in[o];
-    const ProductChar kind = kProductChars[static_cast<unsigned char>(c)];
-    if (kind == ProductChar::kOther) {
-      out[w++] = c;
-      continue;
-    }
-    // The pass begins at position 1, and at a level without a sign the
-    // operand starts the level or the text.
-    if (kind != ProductChar::kProduct || o == 0 || levels[top].lastSign < 0) {
-      if (!take(c, kind)) return false;
-      continue;
-    }
-    length += 2;
-    if (length > static_cast<std::int32_t>(kBufSize) || top + 1 == levels.size()) return false;
-    const std::int32_t operand = levels[top].lastSign + 1;
-    std::memmove(out + operand + 1, out + operand, static_cast<std::size_t>(w - operand));
-    out[operand] = '(';
-    ++w;
-    levels[++top] = ProductLevel{-1, true};
-    out[w++] = c;
-    // The right operand's first character is passed over by the pass: an
-    // operator there is not acted on.
-    if (++o > end) break;
-    const char first = in[o];
-    const ProductChar firstKind = kProductChars[static_cast<unsigned char>(first)];
-    if (!take(first, firstKind == ProductChar::kProduct ? ProductChar::kOther : firstKind)) {
-      return false;
-    }
-  }
-  for (; top > 0; --top) {
-    if (levels[top].wrapped) out[w++] = ')';
-  }
-  std::memcpy(state.FBuf.data(), out, static_cast<std::size_t>(w));
-  state.FBufEnd = static_cast<std::uint8_t>(w - 1);
-  return true;
-}
-
-}  // namespace
-
 bool BracketMulDiv() {
   const char first = BufAt(0);
   if (first == '*' || first == '/') return Fail(kMsgMulDivFirst);
-  if (WrapAllProducts()) return false;
 
-  for (std::int32_t i = NextAt<IsProductOrQuotient>(1); i <= End();
-       i = NextAt<IsProductOrQuotient>(i)) {
+  for (std::int32_t i = NextProductAt(1); i <= End(); i = NextProductAt(i)) {
     i = WrapMulDiv(i);
     if (i == kWrapFailed) return true;
   }
