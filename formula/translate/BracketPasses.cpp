@@ -61,30 +61,6 @@ std::int32_t NextPowerAt(std::int32_t i) {
 
 constexpr bool IsProductOrQuotient(char c) { return c == '*' || c == '/'; }
 
-// The top bit of every byte of bytes that equals c, for any byte values: no
-// sum here carries from one byte into the next.
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
-constexpr std::uint64_t BytesEqual(std::uint64_t bytes, char c) {
-  const std::uint64_t diff = bytes ^ (static_cast<unsigned char>(c) * kOnes);
-  return ~(((diff & kLows) + kLows) | diff | kLows);
-}
-static_assert(BytesEqual(0x2A2F00FF2A7F802Au, '*') == 0x8000000080000080u);
-
-// The first "*" or "/" from i to the end, or past the end; eight characters at
-// a time, since in a long formula they stand several characters apart.
-std::int32_t NextProductAt(std::int32_t i) {
-  const char* text = Text();
-  const std::int32_t end = End();
-  for (; i + 8 <= end + 1; i += 8) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text + i, sizeof(bytes));
-    if ((BytesEqual(bytes, '*') | BytesEqual(bytes, '/')) != 0) break;
-  }
-  while (i <= end && !IsProductOrQuotient(text[i])) ++i;
-  return i;
-}
-
 // A name letter must be followed by its argument in brackets, by more letters
 // of the name, or by "^". "x" ends a name only as part of "exp".
 bool NameLetterFollowedWell(std::int32_t i) {
@@ -110,20 +86,37 @@ inline bool Insert(std::int32_t p, char c) {
 // The common step of powers and of products/quotients: find the operand to the
 // left of the operator at i, bracket it together with the operand to its right.
 // stopsOperand tells which operators end an operand.
+// What each byte is to the scans of WrapOperation: a bracket, an operator
+// that ends an operand, or a character inside one.
+enum class OperandChar : std::uint8_t { kInside, kOpen, kClose, kStop };
+template <bool (*stopsOperand)(char)>
+constexpr std::array<OperandChar, 256> kOperandChars = [] {
+  std::array<OperandChar, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    if (stopsOperand(static_cast<char>(c))) table[c] = OperandChar::kStop;
+  }
+  table['('] = OperandChar::kOpen;
+  table[')'] = OperandChar::kClose;
+  return table;
+}();
+
 template <bool (*stopsOperand)(char)>
 std::int32_t WrapOperation(std::int32_t i) {
+  constexpr const std::array<OperandChar, 256>& kinds = kOperandChars<stopsOperand>;
+  const auto kind = [&](char c) { return kinds[static_cast<unsigned char>(c)]; };
   const std::int32_t next = i + 1;
   std::int32_t n = 0;
   const char* text = Text();
   std::int32_t j = i - 1;
   for (; j >= 0; --j) {
-    const char c = text[j];
-    if (c == '(') {
+    const OperandChar c = kind(text[j]);
+    if (c == OperandChar::kInside) continue;
+    if (c == OperandChar::kOpen) {
       if (n == 0) return next;  // the operand starts a level: already bracketed
       --n;
-    } else if (c == ')') {
+    } else if (c == OperandChar::kClose) {
       ++n;
-    } else if (stopsOperand(c) && n == 0) {
+    } else if (n == 0) {
       break;
     }
   }
@@ -133,13 +126,14 @@ std::int32_t WrapOperation(std::int32_t i) {
   // The operator now stands at i + 1; the right operand begins at i + 2.
   std::int32_t k = i + 2;
   for (const std::int32_t end = End(); k <= end; ++k) {
-    const char c = text[k];
-    if (c == ')') {
+    const OperandChar c = kind(text[k]);
+    if (c == OperandChar::kInside) continue;
+    if (c == OperandChar::kClose) {
       if (n == 0) break;
       --n;
-    } else if (c == '(') {
+    } else if (c == OperandChar::kOpen) {
       ++n;
-    } else if (stopsOperand(c) && n == 0) {
+    } else if (n == 0) {
       break;
     }
   }
@@ -209,16 +203,17 @@ constexpr std::array<CallChar, 256> kCallChars = [] {
   return table;
 }();
 
-// What may follow a name letter (NameLetterFollowedWell as a table): kNeedsP
-// for "x", which must be followed by "p".
-enum class AfterName : std::uint8_t { kWrong, kRight, kNeedsP };
-constexpr std::array<AfterName, 256> kAfterName = [] {
-  std::array<AfterName, 256> table{};
+// What a character does to the name WrapAllCalls is copying: ends it, or
+// goes on with it as a letter (or "^") that may follow any name letter, or
+// goes on with it after a look at what the letter before it needs.
+enum class InName : std::uint8_t { kEnds, kAnyFollows, kLook };
+constexpr std::array<InName, 256> kInName = [] {
+  std::array<InName, 256> table{};
   for (std::size_t c = 0; c < table.size(); ++c) {
     const char next = static_cast<char>(c);
-    if (IsLetter(next) || next == '^' || next == '(') table[c] = AfterName::kRight;
+    if (next > kLastNonLetter) table[c] = InName::kLook;
+    if ((IsLetter(next) && next != 'x') || next == '^') table[c] = InName::kAnyFollows;
   }
-  table['x'] = AfterName::kNeedsP;
   return table;
 }();
 
@@ -242,24 +237,25 @@ CallPass WrapAllCalls() {
   std::int32_t o = 0;
   while (o <= end) {
     char c = in[o];
-    switch (kCallChars[static_cast<unsigned char>(c)]) {
-      case CallChar::kOther:
-        out[w++] = c;
-        ++o;
-        continue;
-      case CallChar::kOpen:
-        out[w++] = c;
+    CallChar kind = kCallChars[static_cast<unsigned char>(c)];
+    // Most characters are copied and nothing more.
+    while (kind == CallChar::kOther) {
+      out[w++] = c;
+      if (++o > end) break;
+      c = in[o];
+      kind = kCallChars[static_cast<unsigned char>(c)];
+    }
+    if (kind == CallChar::kOther) break;
+    if (kind != CallChar::kName) {
+      out[w++] = c;
+      ++o;
+      if (kind == CallChar::kOpen) {
         ++depth;
-        ++o;
-        continue;
-      case CallChar::kClose:
-        out[w++] = c;
+      } else {
         --depth;
         for (; pending > 0 && copy.closeDepths[pending - 1] == depth; --pending) out[w++] = ')';
-        ++o;
-        continue;
-      case CallChar::kName:
-        break;
+      }
+      continue;
     }
     if (w > static_cast<std::int32_t>(kBufSize)) return CallPass::kUnusual;
     // A name: its letters (and any "^") up to the first character that is no
@@ -270,17 +266,19 @@ CallPass WrapAllCalls() {
     for (;;) {
       out[w++] = c;
       const char next = BufAt(a + 1);
-      if (kCallChars[static_cast<unsigned char>(c)] == CallChar::kName) {
-        const AfterName after = kAfterName[static_cast<unsigned char>(next)];
-        if (after == AfterName::kWrong || (after == AfterName::kNeedsP && BufAt(a + 2) != 'p')) {
+      const InName step = kInName[static_cast<unsigned char>(next)];
+      if (step != InName::kAnyFollows) {
+        if (kCallChars[static_cast<unsigned char>(c)] == CallChar::kName &&
+            !NameLetterFollowedWell(a)) {
           Fail(kMsgNoArgument);
           return CallPass::kFailed;
         }
+        if (step == InName::kEnds) break;
       }
       ++a;
-      if (next <= kLastNonLetter) break;
       c = next;
     }
+    ++a;
     // a is now on the argument's first character.
     o = a + 1;
     if (a > end) break;
@@ -344,7 +342,8 @@ bool BracketMulDiv() {
   const char first = BufAt(0);
   if (first == '*' || first == '/') return Fail(kMsgMulDivFirst);
 
-  for (std::int32_t i = NextProductAt(1); i <= End(); i = NextProductAt(i)) {
+  for (std::int32_t i = NextAt<IsProductOrQuotient>(1); i <= End();
+       i = NextAt<IsProductOrQuotient>(i)) {
     i = WrapMulDiv(i);
     if (i == kWrapFailed) return true;
   }
