@@ -102,8 +102,9 @@ constexpr std::array<OperandChar, 256> kOperandChars = [] {
 
 template <bool (*stopsOperand)(char)>
 std::int32_t WrapOperation(std::int32_t i) {
-  constexpr const std::array<OperandChar, 256>& kinds = kOperandChars<stopsOperand>;
-  const auto kind = [&](char c) { return kinds[static_cast<unsigned char>(c)]; };
+  const auto kind = [](char c) {
+    return kOperandChars<stopsOperand>[static_cast<unsigned char>(c)];
+  };
   const std::int32_t next = i + 1;
   std::int32_t n = 0;
   const char* text = Text();

@@ -133,7 +133,7 @@ constexpr std::int32_t DepthAfter(Word bytes, std::int32_t depth) {
   }
   return depth + opened - closed;
 }
-static_assert(DepthAfter(0x2929292928282828u, 0) == 0);  // "(((())))"
+static_assert(DepthAfter(0x2929292928282828u, 0) == 0);   // "(((())))"
 static_assert(DepthAfter(0x2828282829292929u, 3) == -1);  // "))))(((("
 static_assert(DepthAfter(0x2828282829292929u, 4) == 4);
 
