@@ -208,5 +208,15 @@ TEST_F(ReferenceTest, AgreesAtTheLimitsOfTheTables) {
   }
 }
 
+// Calls whose brackets the one-copy pass leaves to WrapFunc's steps: an
+// argument that opens with ")", alone and before other calls and faults.
+TEST_F(ReferenceTest, AgreesWhereCallsAreBracketedStepByStep) {
+  for (const char* text : {"(1+e^)*(x)", "(1+e^)+sin(x)*cos(x)", "(1+e^)+sinx", "2*(a^)+((x))",
+                           "1+sin(1+e^)*((x))", "(2*e^)^2", "(2-sin^)-(x)-cos(x)"}) {
+    Check(text);
+    if (HasFatalFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace F_mdl
