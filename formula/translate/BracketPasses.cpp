@@ -183,11 +183,11 @@ namespace {
 enum class CallPass { kDone, kFailed, kUnusual };
 
 // The bracketed text as WrapAllCalls writes it, and the depths at which its
-// pending closing brackets fall due. Between two checks of the length, which
-// come at every name, the copy grows by at most the characters read and one
-// closing bracket per pending one, each at most one per character of FBuf.
+// pending closing brackets fall due. The copy holds every character of FBuf
+// and at most two brackets per name, a name being a letter and the character
+// after it, so twice FBuf is room enough whatever the text.
 struct CallCopy {
-  std::array<char, 4 * kBufSize> text{};
+  std::array<char, 2 * kBufSize + 2> text{};
   std::array<std::int32_t, kBufSize> closeDepths{};
 };
 constinit CallCopy gCallCopy{};
@@ -300,6 +300,7 @@ CallPass WrapAllCalls() {
     }
   }
   if (w > static_cast<std::int32_t>(kBufSize)) return CallPass::kUnusual;
+  if (w == end + 1) return CallPass::kDone;  // no call bracketed: FBuf holds the copy already
   std::memcpy(Translator().FBuf.data(), out, static_cast<std::size_t>(w));
   Translator().FBufEnd = static_cast<std::uint8_t>(w - 1);
   return CallPass::kDone;
