@@ -192,10 +192,13 @@ struct CallCopy {
 };
 constinit CallCopy gCallCopy{};
 
-// How WrapAllCalls treats each byte.
-enum class CallChar : std::uint8_t { kOther, kOpen, kClose, kName };
+// How WrapAllCalls treats each byte. The 0 after the text stops its copy
+// loop, so that the loop need not also count; a 0 inside is copied as any
+// other character.
+enum class CallChar : std::uint8_t { kOther, kOpen, kClose, kName, kZero };
 constexpr std::array<CallChar, 256> kCallChars = [] {
   std::array<CallChar, 256> table{};
+  table[0] = CallChar::kZero;
   for (std::size_t c = 0; c < table.size(); ++c) {
     if (IsNameLetter(static_cast<char>(c))) table[c] = CallChar::kName;
   }
@@ -227,9 +230,12 @@ constexpr std::array<InName, 256> kInName = [] {
 // falls due instead of being found by a count. An argument that opens with
 // ")", or a text that would outgrow FBuf, is left to WrapFunc (kUnusual).
 CallPass WrapAllCalls() {
-  const TranslatorState& state = Translator();
-  const char* in = state.FBuf.data();
+  TranslatorState& state = Translator();
   const std::int32_t end = state.FBufEnd;
+  // A full FBuf has no room for the 0 the copy loop stops at.
+  if (end + 1 >= static_cast<std::int32_t>(kBufSize)) return CallPass::kUnusual;
+  state.FBuf[static_cast<std::size_t>(end) + 1] = 0;
+  const char* in = state.FBuf.data();
   CallCopy& copy = gCallCopy;
   char* out = copy.text.data();
   std::int32_t w = 0;
@@ -240,13 +246,16 @@ CallPass WrapAllCalls() {
     char c = in[o];
     CallChar kind = kCallChars[static_cast<unsigned char>(c)];
     // Most characters are copied and nothing more.
-    while (kind == CallChar::kOther) {
+    for (; kind == CallChar::kOther; kind = kCallChars[static_cast<unsigned char>(c)]) {
       out[w++] = c;
-      if (++o > end) break;
-      c = in[o];
-      kind = kCallChars[static_cast<unsigned char>(c)];
+      c = in[++o];
     }
-    if (kind == CallChar::kOther) break;
+    if (kind == CallChar::kZero) {
+      if (o > end) break;
+      out[w++] = c;
+      ++o;
+      continue;
+    }
     if (kind != CallChar::kName) {
       out[w++] = c;
       ++o;
@@ -266,7 +275,7 @@ CallPass WrapAllCalls() {
     std::int32_t a = o;
     for (;;) {
       out[w++] = c;
-      const char next = BufAt(a + 1);
+      const char next = in[a + 1];  // a <= end, so at most the 0 after the text
       const InName step = kInName[static_cast<unsigned char>(next)];
       if (step != InName::kAnyFollows) {
         if (kCallChars[static_cast<unsigned char>(c)] == CallChar::kName &&
