@@ -83,9 +83,6 @@ inline bool Insert(std::int32_t p, char c) {
   return false;
 }
 
-// The common step of powers and of products/quotients: find the operand to the
-// left of the operator at i, bracket it together with the operand to its right.
-// stopsOperand tells which operators end an operand.
 // What each byte is to the scans of WrapOperation: a bracket, an operator
 // that ends an operand, or a character inside one.
 enum class OperandChar : std::uint8_t { kInside, kOpen, kClose, kStop };
@@ -100,6 +97,9 @@ constexpr std::array<OperandChar, 256> kOperandChars = [] {
   return table;
 }();
 
+// The common step of powers and of products/quotients: find the operand to the
+// left of the operator at i, bracket it together with the operand to its right.
+// stopsOperand tells which operators end an operand.
 template <bool (*stopsOperand)(char)>
 std::int32_t WrapOperation(std::int32_t i) {
   const auto kind = [](char c) {
@@ -184,8 +184,8 @@ enum class CallPass { kDone, kFailed, kUnusual };
 
 // The bracketed text as WrapAllCalls writes it, and the depths at which its
 // pending closing brackets fall due. The copy holds every character of FBuf
-// and at most two brackets per name, a name being a letter and the character
-// after it, so twice FBuf is room enough whatever the text.
+// and at most two brackets per call, each call taking at least a letter and
+// the character after it, so twice FBuf is room enough whatever the text.
 struct CallCopy {
   std::array<char, 2 * kBufSize + 2> text{};
   std::array<std::int32_t, kBufSize> closeDepths{};
