@@ -158,6 +158,7 @@ struct Name {
   Window mask = 0;
   std::uint8_t length = 0;
   std::uint8_t code = 0;
+  bool lastOfGroup = true;
 };
 
 constexpr Name NameOf(const Keyword& keyword) {
@@ -177,34 +178,44 @@ constexpr bool NamesFitTheWindow() {
 }
 static_assert(NamesFitTheWindow(), "a function name is compared in one load");
 
-constexpr std::size_t kLetterCount = 26;
+// Character i of a window.
+constexpr unsigned char CharOf(Window window, std::size_t i) {
+  return static_cast<unsigned char>(window >> ShiftOf(i));
+}
 
-// A pair of small letters as one number.
-constexpr std::size_t PairOf(char first, char second) {
-  return static_cast<std::size_t>(first - 'a') * kLetterCount +
-         static_cast<std::size_t>(second - 'a');
+// The first two characters as one number, each by its low five bits, which
+// tell the small letters apart. Other characters may fall on a pair of
+// letters: the comparison of the whole name turns them away.
+constexpr std::size_t kPairCount = 32 * 32;
+constexpr std::size_t PairOf(unsigned char first, unsigned char second) {
+  return (first & 31U) << 5 | (second & 31U);
 }
 
 // The names by their first two letters, so that the tokeniser compares only
 // those that can match (at most one does: no name is a prefix of another).
+// The pairs that begin no name lead to names[0], which matches nothing, as
+// its first character would be 0.
 struct NamesByFirstTwoLetters {
-  std::array<Name, kKeywords.size()> names{};  // grouped by pair
-  // The group of pair p: names[start[p]] up to names[start[p + 1]].
-  std::array<std::uint8_t, kLetterCount * kLetterCount + 1> start{};
+  std::array<Name, kKeywords.size() + 1> names{};
+  std::array<std::uint8_t, kPairCount> group{};  // where the pair's names begin
 };
 
 constexpr NamesByFirstTwoLetters kNames = [] {
   NamesByFirstTwoLetters index;
-  std::size_t next = 0;
-  for (std::size_t pair = 0; pair < kLetterCount * kLetterCount; ++pair) {
-    index.start[pair] = static_cast<std::uint8_t>(next);
+  index.names[0] = Name{0, Window{0xFF} << ShiftOf(0), 0, 0, true};
+  std::size_t next = 1;
+  for (std::size_t pair = 0; pair < kPairCount; ++pair) {
+    const std::size_t first = next;
     for (const Keyword& keyword : kKeywords) {
       const std::string_view word = keyword.word;
-      if (word.size() > 1 && PairOf(word[0], word[1]) == pair)
+      if (word.size() > 1 && PairOf(static_cast<unsigned char>(word[0]),
+                                    static_cast<unsigned char>(word[1])) == pair) {
+        if (next > first) index.names[next - 1].lastOfGroup = false;
         index.names[next++] = NameOf(keyword);
+      }
     }
+    if (next > first) index.group[pair] = static_cast<std::uint8_t>(first);
   }
-  index.start[kLetterCount * kLetterCount] = static_cast<std::uint8_t>(next);
   return index;
 }();
 
@@ -226,16 +237,12 @@ template <Text kText>
 // The function name that starts at pos (a small letter), or nullptr.
 template <Text kText>
 [[gnu::always_inline]] inline const Name* NameAt(std::int32_t pos) {
-  const auto first = static_cast<char>(ByteAt<kText>(pos));
-  const auto second = static_cast<char>(ByteAt<kText>(pos + 1));
-  if (!IsSmallLetter(second)) return nullptr;
-  const std::size_t pair = PairOf(first, second);
   const Window window = WindowAt<kText>(pos);
-  for (std::size_t g = kNames.start[pair]; g < kNames.start[pair + 1]; ++g) {
-    const Name& name = kNames.names[g];
+  for (std::size_t i = kNames.group[PairOf(CharOf(window, 0), CharOf(window, 1))];; ++i) {
+    const Name& name = kNames.names[i];
     if ((window & name.mask) == name.letters) return &name;
+    if (name.lastOfGroup) return nullptr;
   }
-  return nullptr;
 }
 
 // -- Numbers ----------------------------------------------------------------
@@ -265,7 +272,7 @@ struct NumberRun {
 // both are exact, so the one rounding of the division gives the nearest
 // double, as from_chars would.
 template <Text kText>
-[[gnu::always_inline]] inline NumberRun ReadNumber(std::int32_t first) {
+[[gnu::noinline]] NumberRun ReadNumber(std::int32_t first) {
   std::int32_t end = first;  // one past the part that counts
   bool seenPoint = false;
   std::uint64_t whole = 0;
@@ -378,6 +385,12 @@ constexpr std::array<CodeRule, kClosing + 1> kCodeRules{{
 static_assert(XCode(0) + kLastFunction == XCode(kLastFunction) &&
               PendingOpenCode(kLastFunction) == kPendingClose + kLastFunction);
 
+// The code a token of kind (a number, "x" or a bracket) writes.
+constexpr std::uint8_t CodeOf(Kind kind, std::uint8_t pending) {
+  const CodeRule rule = kCodeRules[kind];
+  return static_cast<std::uint8_t>(rule.base + (pending & rule.pendingMask));
+}
+
 // Writes the code of a token of kind (a number, "x" or a bracket); codes
 // counts the codes written so far. False (with the too-complex message) when
 // FCode is full.
@@ -385,8 +398,7 @@ template <Text kText>
 [[gnu::always_inline]] inline bool WriteCode(Slot& slot, std::size_t& codes, Kind kind,
                                              std::uint8_t pending) {
   if (kText == Text::kLong && codes >= kCodeSize) return !Fail(kMsgTooComplex);
-  const CodeRule rule = kCodeRules[kind];
-  slot.FCode[codes++] = static_cast<std::uint8_t>(rule.base + (pending & rule.pendingMask));
+  slot.FCode[codes++] = CodeOf(kind, pending);
   return true;
 }
 
