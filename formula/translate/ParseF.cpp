@@ -120,11 +120,11 @@ constexpr std::array<CharClass, 256> kCharClasses = [] {
   return table;
 }();
 
-// How the tokeniser reaches FBuf and FCode. A text whose first 0 lies within
-// kCodeSize characters (FBuf[kCodeSize] is 0, or stands past that 0) can
-// neither lead a read past FBuf, since every scan stops at the 0, nor write
-// more codes than FCode holds, since every code takes a character of its
-// own: such a text is read without checks. Any other is read with them.
+// How the tokeniser reaches FBuf and FCode. When FBuf[kCodeSize] is 0, the
+// text ends there or before: every scan stops at its end, well inside FBuf,
+// and since each code takes a character of its own, the kCodeSize places of
+// FCode cannot fill up. Such a short text is read without those checks; any
+// other with them.
 enum class Text : bool { kLong, kShort };
 
 bool IsShort() { return gTranslatorState.FBuf[kCodeSize] == 0; }
@@ -186,7 +186,8 @@ constexpr unsigned char CharOf(Window window, std::size_t i) {
 // The first two characters as one number, each by its low five bits, which
 // tell the small letters apart. Other characters may fall on a pair of
 // letters: the comparison of the whole name turns them away.
-constexpr std::size_t kPairCount = 32 * 32;
+constexpr std::size_t kFiveBitValues = 32;
+constexpr std::size_t kPairCount = kFiveBitValues * kFiveBitValues;
 constexpr std::size_t PairOf(unsigned char first, unsigned char second) {
   return (first & 31U) << 5 | (second & 31U);
 }
@@ -502,10 +503,13 @@ enum Expect : std::uint8_t { kOperand, kOperatorNext, kAfterSign, kFault };
 // the pending code.
 // clang-format off
 constexpr std::array<std::array<Expect, kKindCount>, 3> kGrammar{{
-    // number       x              (          )              + -         * / ^       function
-    {kOperatorNext, kOperatorNext, kOperand, kFault,        kAfterSign, kFault,     kAfterSign},  // operand expected
-    {kFault,        kFault,        kFault,   kOperatorNext, kAfterSign, kAfterSign, kFault},      // operator expected
-    {kOperatorNext, kOperatorNext, kOperand, kFault,        kFault,     kFault,     kFault},      // after a sign
+    //  number      x              (          )              + -         * / ^       function
+    // operand expected
+    {kOperatorNext, kOperatorNext, kOperand, kFault,        kAfterSign, kFault,     kAfterSign},
+    // operator expected
+    {kFault,        kFault,        kFault,   kOperatorNext, kAfterSign, kAfterSign, kFault},
+    // after a sign
+    {kOperatorNext, kOperatorNext, kOperand, kFault,        kFault,     kFault,     kFault},
 }};
 // clang-format on
 
