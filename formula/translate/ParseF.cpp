@@ -273,7 +273,7 @@ struct NumberRun {
 // both are exact, so the one rounding of the division gives the nearest
 // double, as from_chars would.
 template <Text kText>
-[[gnu::noinline]] NumberRun ReadNumber(std::int32_t first) {
+[[gnu::noinline]] NumberRun ReadLongerNumber(std::int32_t first) {
   std::int32_t end = first;  // one past the part that counts
   bool seenPoint = false;
   std::uint64_t whole = 0;
@@ -304,6 +304,17 @@ template <Text kText>
   const auto result = std::from_chars(buf + first, buf + end, value);
   if (result.ec != std::errc()) value = 0.0;
   return {last, value};
+}
+
+// A lone digit, the commonest number, is read on the spot; any other run
+// out of line, which keeps the grammar loop's values in registers.
+template <Text kText>
+[[gnu::always_inline]] inline NumberRun ReadNumber(std::int32_t first) {
+  const auto c = static_cast<char>(ByteAt<kText>(first));
+  if (IsDigit(c) && kCharClasses[ByteAt<kText>(first + 1)].kind != kNumber) {
+    return {first, static_cast<double>(c - '0')};
+  }
+  return ReadLongerNumber<kText>(first);
 }
 
 bool StoreNumber(Slot& slot, double value) {
