@@ -511,16 +511,22 @@ enum Expect : std::uint8_t { kOperand, kOperatorNext, kAfterSign, kFault };
 // Which state follows each token in each state; kFault where the token is not
 // admitted. Whatever a state admits, a number, "x" or bracket writes its code
 // built from the pending code, and an operator, sign or function name becomes
-// the pending code.
+// the pending code. A row holds one column more than there are kinds, so
+// that it is found by a shift; no token has that kind.
+constexpr std::size_t kGrammarColumns = 8;
+static_assert(kKindCount < kGrammarColumns);
 // clang-format off
-constexpr std::array<std::array<Expect, kKindCount>, 3> kGrammar{{
+constexpr std::array<std::array<Expect, kGrammarColumns>, 3> kGrammar{{
     //  number      x              (          )              + -         * / ^       function
     // operand expected
-    {kOperatorNext, kOperatorNext, kOperand, kFault,        kAfterSign, kFault,     kAfterSign},
+    {kOperatorNext, kOperatorNext, kOperand, kFault,        kAfterSign, kFault,     kAfterSign,
+     kFault},
     // operator expected
-    {kFault,        kFault,        kFault,   kOperatorNext, kAfterSign, kAfterSign, kFault},
+    {kFault,        kFault,        kFault,   kOperatorNext, kAfterSign, kAfterSign, kFault,
+     kFault},
     // after a sign
-    {kOperatorNext, kOperatorNext, kOperand, kFault,        kFault,     kFault,     kFault},
+    {kOperatorNext, kOperatorNext, kOperand, kFault,        kFault,     kFault,     kFault,
+     kFault},
 }};
 // clang-format on
 
