@@ -192,6 +192,9 @@ struct CallCopy {
 };
 constinit CallCopy gCallCopy{};
 
+// The longest bracketed text WrapAllCalls copies back one character at a time.
+constexpr std::int32_t kShortCopy = 64;
+
 // How WrapAllCalls treats each byte. The 0 after the text stops its copy
 // loop, so that the loop need not also count; a 0 inside is copied as any
 // other character.
@@ -310,8 +313,18 @@ CallPass WrapAllCalls() {
   }
   if (w > static_cast<std::int32_t>(kBufSize)) return CallPass::kUnusual;
   if (w == end + 1) return CallPass::kDone;  // no call bracketed: FBuf holds the copy already
-  std::memcpy(Translator().FBuf.data(), out, static_cast<std::size_t>(w));
-  Translator().FBufEnd = static_cast<std::uint8_t>(w - 1);
+  // A short copy is made one character at a time, through volatile reads that
+  // keep the compiler from making it a memcpy: the characters were just stored
+  // one at a time, and a wide load across stores still under way waits for
+  // all of them, which costs a short text more than the copy itself.
+  char* const buf = state.FBuf.data();
+  if (w <= kShortCopy) {
+    const volatile char* from = out;
+    for (std::int32_t k = 0; k < w; ++k) buf[k] = from[k];
+  } else {
+    std::memcpy(buf, out, static_cast<std::size_t>(w));
+  }
+  state.FBufEnd = static_cast<std::uint8_t>(w - 1);
   return CallPass::kDone;
 }
 
