@@ -103,12 +103,18 @@ void Assemble(std::uint32_t walkSlot, Program& program) {
   program.code.resize(count);
   const Step* const steps = program.steps.data();
   Instr* const code = program.code.data();
+  // Every step but the last goes on to the next; the last delivers.
   std::size_t made = 0;
-  for (; made < count; ++made) {
+  for (; made + 1 < count; ++made) {
     const Step& step = steps[made];
-    const Handler run = made + 1 == count ? HandlerFor(step).deliver : NextHandlerFor(step);
+    const Handler run = NextHandlerFor(step);
     if (run == nullptr) break;
     code[made] = Instr{run, step.k, step.k2, step.index};
+  }
+  if (made + 1 == count) {
+    const Step& step = steps[made];
+    const Handler run = HandlerFor(step).deliver;
+    if (run != nullptr) code[made++] = Instr{run, step.k, step.k2, step.index};
   }
   if (made != count || count == 0) {
     Step walk;

@@ -85,6 +85,12 @@ bool IsPositiveZero(const Node& n) {
 // The value of every level, as an expression over x and constants.
 class ExpressionTree {
  public:
+  // The shared leaves: +0 (the value of a level before its first operand),
+  // x and 0 + x.
+  static constexpr NodeId kZero = 0;
+  static constexpr NodeId kX = 1;
+  static constexpr NodeId kX0 = 2;
+
   // Builds into the storage given, from its start.
   explicit ExpressionTree(TreeStorage& storage)
       : nodes_(storage.nodes), discarded_(storage.discarded) {}
@@ -92,20 +98,21 @@ class ExpressionTree {
   // False when the code fails whatever x is.
   bool Read(const Slot& slot) {
     if (slot.FCodeLen >= kCodeSize) return false;
-    // The leaves without a constant of their own are made once and shared:
-    // nodes are never changed once made.
-    zero_ = Constant(0.0);
-    x_ = Add(Node{NodeKind::kX, 0, 0, 0, 0.0});
-    x0_ = Add(Node{NodeKind::kX0, 0, 0, 0, 0.0});
-    // Only levels 0..depth are ever read, each written first.
-    std::array<NodeId, kLevelCount> levels;
+    // The leaves without a constant of their own are made once, first, and
+    // shared: nodes are never changed once made.
+    Constant(0.0);
+    Add(Node{NodeKind::kX, 0, 0, 0, 0.0});
+    Add(Node{NodeKind::kX0, 0, 0, 0, 0.0});
+    // The innermost open level is kept apart from those it interrupts
+    // (outer[0..depth-1]), so that closing it reads back only a value put
+    // aside long before.
+    std::array<NodeId, kLevelCount> outer;
+    NodeId level = kZero;
     std::size_t depth = 0;
     std::size_t constIdx = 0;
-    levels[0] = zero_;
     const std::size_t last = slot.FCodeLen;
     for (std::size_t i = 0; i <= last; ++i) {
       const DecodedCode code = kDecoded[slot.FCode[i]];
-      NodeId& level = levels[depth];
       switch (code.kind) {
         case CodeClass::kNone:
           continue;
@@ -115,23 +122,29 @@ class ExpressionTree {
           break;
         case CodeClass::kOpen:
           if (depth + 1 >= kLevelCount) return false;
-          levels[++depth] = zero_;
+          outer[depth++] = level;
+          level = kZero;
           continue;
         case CodeClass::kX:
-          level = Apply(code.op, level, x_);
+          level = Apply(code.op, level, kX);
           break;
         case CodeClass::kClose: {
           if (depth == 0) return false;
-          const NodeId closed = levels[depth--];
-          levels[depth] = Apply(code.op, levels[depth], closed);
+          const NodeId closed = level;
+          level = Apply(code.op, outer[--depth], closed);
           break;
         }
       }
       if (failed_) return false;
     }
     // Levels left open are computed but not used.
-    for (std::size_t d = 1; d <= depth; ++d) Discard(levels[d]);
-    root_ = levels[0];
+    if (depth == 0) {
+      root_ = level;
+    } else {
+      root_ = outer[0];
+      for (std::size_t d = 1; d < depth; ++d) Discard(outer[d]);
+      Discard(level);
+    }
     return true;
   }
 
@@ -215,7 +228,7 @@ class ExpressionTree {
     }
     if (op == kAdd && IsPositiveZero(left)) {
       // The first operand of a level: 0 + w.
-      if (right.kind == NodeKind::kX) return x0_;
+      if (right.kind == NodeKind::kX) return kX0;
       if (NeverNegativeZero(w)) return w;
     }
     return Add(Node{NodeKind::kBinary, op, a, w, 0.0});
@@ -226,9 +239,6 @@ class ExpressionTree {
   std::size_t count_ = 0;
   std::size_t discardedCount_ = 0;
   NodeId root_ = 0;
-  NodeId zero_ = 0;  // +0, the value of a level before its first operand
-  NodeId x_ = 0;
-  NodeId x0_ = 0;
   bool failed_ = false;
 };
 

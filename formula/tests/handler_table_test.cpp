@@ -25,9 +25,9 @@ constexpr std::array<ExponentPlan, 5> kPlans{{
     {ExponentPlan::Kind::kFractional, true, -1.0},
 }};
 
-constexpr std::array<StepKind, 6> kKinds{StepKind::kBinary,       StepKind::kBinaryPair,
-                                         StepKind::kFunction,     StepKind::kPlannedPower,
-                                         StepKind::kPairSquare,   StepKind::kLoad};
+constexpr std::array<StepKind, 6> kKinds{StepKind::kBinary,     StepKind::kBinaryPair,
+                                         StepKind::kFunction,   StepKind::kPlannedPower,
+                                         StepKind::kPairSquare, StepKind::kLoad};
 
 TEST(HandlerTableTest, EveryStepFindsTheHandlerItsChooserGives) {
   constexpr int kSources = static_cast<int>(Src::kSpill) + 1;
