@@ -135,8 +135,10 @@ class ExpressionTree {
           break;
         }
       }
-      if (failed_) return false;
     }
+    // A failure found on the way stands for the whole code, so it is asked
+    // for once, here.
+    if (failed_) return false;
     // Levels left open are computed but not used.
     if (depth == 0) {
       root_ = level;
