@@ -113,18 +113,21 @@ class ExpressionTree {
     const std::size_t last = slot.FCodeLen;
     for (std::size_t i = 0; i <= last; ++i) {
       const DecodedCode code = kDecoded[slot.FCode[i]];
+      // Openings, the commonest code, go first.
+      if (code.kind == CodeClass::kOpen) {
+        if (depth + 1 >= kLevelCount) return false;
+        outer[depth++] = level;
+        level = kZero;
+        continue;
+      }
       switch (code.kind) {
         case CodeClass::kNone:
+        case CodeClass::kOpen:
           continue;
         case CodeClass::kConstant:
           if (constIdx >= kConstSize) return false;
           level = ApplyConstant(code.op, level, slot.FConst[constIdx++]);
           break;
-        case CodeClass::kOpen:
-          if (depth + 1 >= kLevelCount) return false;
-          outer[depth++] = level;
-          level = kZero;
-          continue;
         case CodeClass::kX:
           level = Apply(code.op, level, kX);
           break;
