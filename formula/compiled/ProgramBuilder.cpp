@@ -129,7 +129,7 @@ class ExpressionTree {
           level = ApplyConstant(code.op, level, slot.FConst[constIdx++]);
           break;
         case CodeClass::kX:
-          level = Apply(code.op, level, kX);
+          level = ApplyX(code.op, level);
           break;
         case CodeClass::kClose: {
           if (depth == 0) return false;
@@ -206,10 +206,24 @@ class ExpressionTree {
     return Constant(value);
   }
 
-  // Operation op on the level value a with the constant k.
+  // Apply with the constant k as the operand, which is folded unless a is
+  // computed and op is an operator.
   NodeId ApplyConstant(std::uint8_t op, NodeId a, double k) {
     if (IsFunction(op) || at(a).kind == NodeKind::kConst) return Fold(op, a, k);
-    return Apply(op, a, Constant(k));
+    // A power to a constant without a value fails on every x.
+    if (op == kPow && !IsFinite(k)) failed_ = true;
+    const NodeId w = Constant(k);
+    return Add(Node{op == kPow ? NodeKind::kPower : NodeKind::kBinary, op, a, w, 0.0});
+  }
+
+  // Apply with x as the operand, which is never a constant.
+  NodeId ApplyX(std::uint8_t op, NodeId a) {
+    if (IsFunction(op)) {
+      Discard(a);
+      return Add(Node{NodeKind::kFunction, op, kX, 0, 0.0});
+    }
+    if (op == kAdd && IsPositiveZero(at(a))) return kX0;  // 0 + x
+    return Add(Node{op == kPow ? NodeKind::kPower : NodeKind::kBinary, op, a, kX, 0.0});
   }
 
   // Operation op on the level value a with the operand w; a constant when
