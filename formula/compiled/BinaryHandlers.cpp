@@ -71,8 +71,8 @@ using BinaryTable =
                  SourceField<&Step::right>, PostField<>, StoreFirstField>;
 constexpr auto kBinaryNext = BinaryTable::Build(ChooseBinary);
 
-// A bracket carries no post-step but those with a constant (the first five)
-// and never stores first.
+// A bracket carries no post-step but none and those with a constant (the
+// first five) and never stores first, so its entries that do stay empty.
 using PairTable =
     HandlerTable<StepKind::kBinaryPair, CodeField<kAdd, 4>, Code2Field<kAdd, 4>,
                  PlainSourceField<&Step::left>, PlainSourceField<&Step::right>,

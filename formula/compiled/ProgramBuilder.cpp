@@ -33,8 +33,9 @@ struct Node {
 };
 
 // Every code position adds at most two nodes (an operand, and the step that
-// takes it) to the three shared leaves, and discards at most one value, so
-// with Read stopping at kCodeSize positions neither table fills.
+// takes it) to the three shared leaves, and Read stops at kCodeSize
+// positions, so the table never fills; a value is discarded at most once,
+// so neither does the list of those.
 inline constexpr std::size_t kNodeCapacity = 2 * kCodeSize + 3;
 static_assert(kNodeCapacity <= 0xFFFF, "a node number must fit NodeId");
 
