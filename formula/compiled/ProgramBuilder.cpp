@@ -167,6 +167,9 @@ class ExpressionTree {
 
   const Node& at(NodeId i) const { return nodes_[i]; }
 
+  // Whether node a is +0; most often it is the shared +0 a level starts from.
+  bool IsPositiveZeroAt(NodeId a) const { return a == kZero || IsPositiveZero(at(a)); }
+
   // A value that cannot be -0; then 0 + it is the value itself.
   bool NeverNegativeZero(NodeId i) const {
     const Node& n = at(i);
@@ -223,7 +226,7 @@ class ExpressionTree {
       Discard(a);
       return Add(Node{NodeKind::kFunction, op, kX, 0, 0.0});
     }
-    if (op == kAdd && IsPositiveZero(at(a))) return kX0;  // 0 + x
+    if (op == kAdd && IsPositiveZeroAt(a)) return kX0;  // 0 + x
     return Add(Node{op == kPow ? NodeKind::kPower : NodeKind::kBinary, op, a, kX, 0.0});
   }
 
@@ -246,7 +249,7 @@ class ExpressionTree {
       if (constantOperand && !IsFinite(right.value)) failed_ = true;
       return Add(Node{NodeKind::kPower, op, a, w, 0.0});
     }
-    if (op == kAdd && IsPositiveZero(left)) {
+    if (op == kAdd && IsPositiveZeroAt(a)) {
       // The first operand of a level: 0 + w.
       if (right.kind == NodeKind::kX) return kX0;
       if (NeverNegativeZero(w)) return w;
