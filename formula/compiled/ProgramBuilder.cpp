@@ -33,9 +33,9 @@ struct Node {
 };
 
 // Every code position adds at most two nodes (an operand, and the step that
-// takes it) to the three shared leaves, and Read stops at kCodeSize
-// positions, so the table never fills; a value is discarded at most once,
-// so neither does the list of those.
+// takes it) to the three shared leaves and discards at most one value (the
+// level a function replaces, or a level left open), and Read stops at
+// kCodeSize positions, so neither table fills.
 inline constexpr std::size_t kNodeCapacity = 2 * kCodeSize + 3;
 static_assert(kNodeCapacity <= 0xFFFF, "a node number must fit NodeId");
 
