@@ -224,6 +224,56 @@ TEST_F(StageFixture, LastConstantOfAFullTableIsKept) {
   EXPECT_EQ(GetFConst(0, 100), 3.0);
 }
 
+// Tokens that run into the last position of a full working text (256
+// characters, no 0 after them): a name is compared eight characters at a time,
+// a number may take the slow reading, and neither may look past the buffer.
+struct BufferEndCase {
+  std::string name;
+  std::string working;
+  std::size_t codes;    // codes written (the count)
+  std::string message;  // empty when accepted
+  double constant;      // the last constant stored, if any
+};
+
+void PrintTo(const BufferEndCase& row, std::ostream* out) { *out << row.name; }
+
+class BufferEndTest : public StageFixture, public ::testing::WithParamInterface<BufferEndCase> {};
+
+TEST_P(BufferEndTest, ReadsUpToTheLastPositionOnly) {
+  const BufferEndCase& row = GetParam();
+  ASSERT_EQ(row.working.size(), kBufSize);
+  SetWorkingText(row.working);
+  const bool failed = ParseF();
+  const Slot& slot = Slots()[0];
+  EXPECT_EQ(failed, !row.message.empty()) << Describe(0);
+  EXPECT_EQ(slot.FCodeLen + (failed ? 0u : 1u), row.codes);
+  if (failed) {
+    EXPECT_EQ(slot.FErrText, row.message);
+  }
+  if (row.constant != 0.0) {
+    ASSERT_EQ(Translator().FConstIdx, 1);
+    EXPECT_EQ(slot.FConst[0], row.constant);
+  }
+}
+
+const std::string kUnknownS = "Невозможно идентифицировать символы: \" s \"";
+const std::string kUnknownHarcs = "Невозможно идентифицировать символы: \" harcs \"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, BufferEndTest,
+    ::testing::Values(BufferEndCase{"NameInTheLastEightPositions",
+                                    "x" + Repeat("+x", 123) + "+(sin(x))", 129, "", 0.0},
+                      BufferEndCase{"NameEndingAtTheLastPosition",
+                                    "x" + Repeat("+x", 125) + "+(sin", 127, "", 0.0},
+                      BufferEndCase{"OneLetterAtTheLastPosition", "x" + Repeat("+x", 126) + "+(s",
+                                    128, kUnknownS, 0.0},
+                      BufferEndCase{"NameCutByTheEnd", "x" + Repeat("+x", 124) + "+(harcs", 126,
+                                    kUnknownHarcs, 0.0},
+                      BufferEndCase{"SixteenDigitsUpToTheEnd",
+                                    "x" + Repeat("+x", 119) + "+1234567890123456", 121, "",
+                                    1234567890123456.0}),
+    RowName{});
+
 // --- Slot numbers ---------------------------------------------------------
 
 struct SlotNumberCase {

@@ -181,6 +181,38 @@ TEST_F(ReferenceTest, AgreesOnGeneratedFormulas) {
   EXPECT_GT(translated, 5000);
 }
 
+// Texts that the bracket passes grow past kCodeSize characters, which the
+// tokeniser reads with every check on FBuf and FCode: signs before powers
+// and calls, each of which gains brackets; now and then a long number, an
+// unknown word or a grammar fault among them.
+TEST_F(ReferenceTest, AgreesOnWorkingTextsLongerThanTheCodeTable) {
+  constexpr std::array<std::string_view, 9> kGrowing{
+      "-x^2", "-sin(x)^2", "*(-x^2)", "-(-x)^2", "^2", "-2^x", "/x^2", "+abs(x)^x", "-x^(-x)^2"};
+  constexpr std::array<std::string_view, 7> kRare{
+      "-1.5^x", "-12345678901234567.5^2", "-.5^x", "-e^2", "-sinh(x)^2", "-2x^2", "-ln(x)(x)^2"};
+  std::mt19937 random(20261226);
+  const auto pick = [&random](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  int longTranslated = 0;
+  int longRefused = 0;
+  for (int k = 0; k < 3000; ++k) {
+    std::string text = "x";
+    for (;;) {
+      const std::string_view piece =
+          pick(8) == 0 ? kRare[pick(kRare.size())] : kGrowing[pick(kGrowing.size())];
+      if (text.size() + piece.size() > kMaxTextLength) break;
+      text += piece;
+    }
+    Check(text);
+    if (HasFatalFailure()) return;
+    if (WorkingText().size() > kCodeSize) ++(GetFErr(0) ? longRefused : longTranslated);
+  }
+  // Both outcomes must come from texts too long for the unchecked reading.
+  EXPECT_GT(longTranslated, 200);
+  EXPECT_GT(longRefused, 200);
+}
+
 // Pieces joined into one text.
 std::string Join(std::initializer_list<std::string_view> pieces) {
   std::string text;

@@ -5,7 +5,9 @@
 #include "formula/translate/ParseF.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "formula/ByteCode.h"
 #include "formula/translate/TranslatorMessages.h"
@@ -36,100 +38,215 @@ constexpr bool CodesAreTheEnumerators() {
 }
 static_assert(CodesAreTheEnumerators(), "a keyword's code must be its operation");
 
-constexpr bool NoKeywordIsAPrefixOfAnother() {
+// Trying the keywords in table order and looking each character up give the
+// same token only because no keyword is a prefix of another, the one-character
+// keywords are the operators and brackets, and every longer one (a function
+// name) is made of small letters and begins with neither "x" nor a digit.
+constexpr bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr bool KeywordsCanBeLookedUp() {
   for (const Keyword& a : kKeywords) {
     for (const Keyword& b : kKeywords) {
       if (&a != &b && b.word.substr(0, a.word.size()) == a.word) return false;
     }
-  }
-  return true;
-}
-static_assert(NoKeywordIsAPrefixOfAnother(), "the tokeniser's groups rely on it");
-
-// The keyword of each character that is a keyword by itself (the
-// operators and brackets), or nullptr.
-constexpr std::array<const Keyword*, 128> kSingleCharKeyword = [] {
-  std::array<const Keyword*, 128> table{};
-  for (const Keyword& keyword : kKeywords) {
-    if (keyword.word.size() == 1) table[static_cast<unsigned char>(keyword.word[0])] = &keyword;
-  }
-  return table;
-}();
-
-constexpr bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
-
-constexpr std::size_t kLetterCount = 26;
-
-// A pair of small letters as one number.
-constexpr std::size_t PairOf(char first, char second) {
-  return static_cast<std::size_t>(first - 'a') * kLetterCount +
-         static_cast<std::size_t>(second - 'a');
-}
-
-// Every longer keyword (the function names) is made of small letters.
-constexpr bool LongKeywordsAreLetters() {
-  for (const Keyword& keyword : kKeywords) {
-    if (keyword.word.size() == 1) continue;
-    for (const char c : keyword.word) {
+    if (a.word.size() == 1) {
+      if (a.tokClass != kClassOperator && a.tokClass != kClassBracket) return false;
+      continue;
+    }
+    if (a.tokClass != kClassFunction || a.word[0] == 'x') return false;
+    for (const char c : a.word) {
       if (!IsSmallLetter(c)) return false;
     }
   }
   return true;
 }
-static_assert(LongKeywordsAreLetters(), "the tokeniser groups longer keywords by two letters");
+static_assert(KeywordsCanBeLookedUp(), "the tokeniser's lookups rely on it");
 
-// The longer keywords by their first two letters, each group in table order,
-// so that the tokeniser tries only those that can match. No keyword is a
-// prefix of another, so at most one of a group matches, and it is the one
-// the whole table would find first.
-struct FirstTwoLetters {
-  std::array<std::uint8_t, kKeywords.size()> order{};  // keyword numbers, grouped
-  // The group of pair p: order[start[p]] up to order[start[p + 1]].
-  std::array<std::uint8_t, kLetterCount * kLetterCount + 1> start{};
+// ---- The tokeniser --------------------------------------------------------
+
+// What a token is to the grammar: the columns of kGrammar. The first four
+// write a code; the others become the pending code of what follows.
+enum Kind : std::uint8_t {
+  kNumber,
+  kX,
+  kOpening,
+  kClosing,
+  kSign,      // "+" or "-"
+  kOperator,  // "*", "/" or "^"
+  kFunction,
+  kKindCount,
+  // What a character can start besides: a function name or an unknown word,
+  // the end of the text, or only an unknown word.
+  kLetter = kKindCount,
+  kEnd,
+  kOther,
+  // A token that ended the reading with a message.
+  kFailed,
 };
 
-constexpr FirstTwoLetters kByFirstTwoLetters = [] {
-  FirstTwoLetters index;
-  std::size_t next = 0;
-  for (std::size_t pair = 0; pair < kLetterCount * kLetterCount; ++pair) {
-    index.start[pair] = static_cast<std::uint8_t>(next);
-    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
-      const std::string_view word = kKeywords[k].word;
-      if (word.size() > 1 && PairOf(word[0], word[1]) == pair) {
-        index.order[next++] = static_cast<std::uint8_t>(k);
-      }
+constexpr bool WritesCode(Kind kind) { return kind <= kClosing; }
+
+// The one-character tokens, read without further look: "x", the brackets
+// and the operators.
+constexpr bool IsOneCharacterToken(Kind kind) { return kind >= kX && kind <= kOperator; }
+
+// One character: what it starts and, for a one-character keyword, its code.
+struct CharClass {
+  Kind kind = kOther;
+  std::uint8_t code = 0;
+};
+
+constexpr Kind KindOf(const Keyword& keyword) {
+  if (keyword.tokClass == kClassBracket) {
+    return keyword.tokCode == kOpenBracket ? kOpening : kClosing;
+  }
+  if (keyword.tokClass == kClassFunction) return kFunction;
+  return keyword.tokCode == kAdd || keyword.tokCode == kSub ? kSign : kOperator;
+}
+
+constexpr std::array<CharClass, 256> kCharClasses = [] {
+  std::array<CharClass, 256> table{};
+  for (char c = 'a'; c <= 'z'; ++c) table[static_cast<unsigned char>(c)].kind = kLetter;
+  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)].kind = kNumber;
+  table['.'].kind = kNumber;
+  table['x'].kind = kX;
+  table[0].kind = kEnd;
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.word.size() == 1) {
+      table[static_cast<unsigned char>(keyword.word[0])] = {KindOf(keyword), keyword.tokCode};
     }
   }
-  index.start[kLetterCount * kLetterCount] = static_cast<std::uint8_t>(next);
+  return table;
+}();
+
+// How the tokeniser reaches FBuf and FCode. When FBuf[kCodeSize] is 0, the
+// text ends there or before: every scan stops at its end, well inside FBuf,
+// and since each code takes a character of its own, the kCodeSize places of
+// FCode cannot fill up. Such a short text is read without those checks; any
+// other with them.
+enum class Text : bool { kLong, kShort };
+
+bool IsShort() { return gTranslatorState.FBuf[kCodeSize] == 0; }
+static_assert(kCodeSize < kBufSize);
+
+// The working-text character at pos; 0 outside FBuf.
+template <Text kText>
+[[gnu::always_inline]] inline unsigned char ByteAt(std::int32_t pos) {
+  if (kText == Text::kLong && static_cast<std::uint32_t>(pos) >= kBufSize) return 0;
+  return static_cast<unsigned char>(gTranslatorState.FBuf[static_cast<std::size_t>(pos)]);
+}
+
+// -- Function names ---------------------------------------------------------
+// A name is compared with the text in one go: the eight characters from the
+// name's first one, loaded as one number, against the name's letters at the
+// same places, the characters past the name masked off.
+
+using Window = std::uint64_t;
+constexpr std::size_t kWindowSize = sizeof(Window);
+
+// A short text's window from any of its characters lies inside FBuf.
+static_assert(kCodeSize + kWindowSize <= kBufSize);
+
+// The place of character i of a window, in bits.
+constexpr int ShiftOf(std::size_t i) {
+  return 8 * static_cast<int>(std::endian::native == std::endian::little ? i : kWindowSize - 1 - i);
+}
+
+struct Name {
+  Window letters = 0;
+  Window mask = 0;
+  std::uint8_t length = 0;
+  std::uint8_t code = 0;
+  bool lastOfGroup = true;
+};
+
+constexpr Name NameOf(const Keyword& keyword) {
+  Name name{0, 0, static_cast<std::uint8_t>(keyword.word.size()), keyword.tokCode};
+  for (std::size_t i = 0; i < keyword.word.size(); ++i) {
+    name.letters |= Window{static_cast<unsigned char>(keyword.word[i])} << ShiftOf(i);
+    name.mask |= Window{0xFF} << ShiftOf(i);
+  }
+  return name;
+}
+
+constexpr bool NamesFitTheWindow() {
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.word.size() > kWindowSize) return false;
+  }
+  return true;
+}
+static_assert(NamesFitTheWindow(), "a function name is compared in one load");
+
+// Character i of a window.
+constexpr unsigned char CharOf(Window window, std::size_t i) {
+  return static_cast<unsigned char>(window >> ShiftOf(i));
+}
+
+// The first two characters as one number, each by its low five bits, which
+// tell the small letters apart. Other characters may fall on a pair of
+// letters: the comparison of the whole name turns them away.
+constexpr std::size_t kFiveBitValues = 32;
+constexpr std::size_t kPairCount = kFiveBitValues * kFiveBitValues;
+constexpr std::size_t PairOf(unsigned char first, unsigned char second) {
+  return (first & 31U) << 5 | (second & 31U);
+}
+
+// The names by their first two letters, so that the tokeniser compares only
+// those that can match (at most one does: no name is a prefix of another).
+// The pairs that begin no name lead to names[0], which matches nothing, as
+// its first character would be 0.
+struct NamesByFirstTwoLetters {
+  std::array<Name, kKeywords.size() + 1> names{};
+  std::array<std::uint8_t, kPairCount> group{};  // where the pair's names begin
+};
+
+constexpr NamesByFirstTwoLetters kNames = [] {
+  NamesByFirstTwoLetters index;
+  index.names[0] = Name{0, Window{0xFF} << ShiftOf(0), 0, 0, true};
+  std::size_t next = 1;
+  for (std::size_t pair = 0; pair < kPairCount; ++pair) {
+    const std::size_t first = next;
+    for (const Keyword& keyword : kKeywords) {
+      const std::string_view word = keyword.word;
+      if (word.size() > 1 && PairOf(static_cast<unsigned char>(word[0]),
+                                    static_cast<unsigned char>(word[1])) == pair) {
+        if (next > first) index.names[next - 1].lastOfGroup = false;
+        index.names[next++] = NameOf(keyword);
+      }
+    }
+    if (next > first) index.group[pair] = static_cast<std::uint8_t>(first);
+  }
   return index;
 }();
 
-// The keyword that stands at pos, or nullptr.
-[[gnu::always_inline]] inline const Keyword* KeywordAt(std::int32_t pos) {
-  const char first = BufAt(pos);
-  const auto code = static_cast<unsigned char>(first);
-  if (code < kSingleCharKeyword.size()) {
-    if (const Keyword* single = kSingleCharKeyword[code]) return single;
-  }
-  const char second = BufAt(pos + 1);
-  if (!IsSmallLetter(first) || !IsSmallLetter(second)) return nullptr;
-  const std::size_t pair = PairOf(first, second);
-  for (std::size_t g = kByFirstTwoLetters.start[pair]; g < kByFirstTwoLetters.start[pair + 1];
-       ++g) {
-    const Keyword& keyword = kKeywords[kByFirstTwoLetters.order[g]];
-    std::size_t k = 2;
-    while (k < keyword.word.size() &&
-           BufAt(pos + static_cast<std::int32_t>(k)) == keyword.word[k]) {
-      ++k;
+// The characters from pos on as a window; those past FBuf read as 0.
+template <Text kText>
+[[gnu::always_inline]] inline Window WindowAt(std::int32_t pos) {
+  const char* const buf = gTranslatorState.FBuf.data();
+  std::array<char, kWindowSize> chars{};
+  if (kText == Text::kShort || static_cast<std::size_t>(pos) + kWindowSize <= kBufSize) {
+    std::memcpy(chars.data(), buf + pos, kWindowSize);
+  } else {
+    for (std::size_t i = 0; i < kWindowSize; ++i) {
+      chars[i] = static_cast<char>(ByteAt<kText>(pos + static_cast<std::int32_t>(i)));
     }
-    if (k == keyword.word.size()) return &keyword;
   }
-  return nullptr;
+  return std::bit_cast<Window>(chars);
 }
 
-enum class Expect { Operand, Operator, AfterSign };
+// The function name that starts at pos (a small letter), or nullptr.
+template <Text kText>
+[[gnu::always_inline]] inline const Name* NameAt(std::int32_t pos) {
+  const Window window = WindowAt<kText>(pos);
+  for (std::size_t i = kNames.group[PairOf(CharOf(window, 0), CharOf(window, 1))];; ++i) {
+    const Name& name = kNames.names[i];
+    if ((window & name.mask) == name.letters) return &name;
+    if (name.lastOfGroup) return nullptr;
+  }
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// -- Numbers ----------------------------------------------------------------
 
 // Powers of ten that a double holds exactly.
 constexpr std::array<double, 23> kExactPowersOfTen = [] {
@@ -145,35 +262,59 @@ constexpr std::array<double, 23> kExactPowersOfTen = [] {
 // Digits that always fit a double's 53-bit mantissa.
 constexpr int kExactDigits = 15;
 
-// The value of a run of digits and points: everything from the second point on
-// is ignored, and a lone point is 0. Up to 15 digits the value is the digits
-// as a whole number divided by an exact power of ten; both are exact, so the
-// one rounding of the division gives the nearest double, as from_chars would.
-double NumberValue(std::int32_t first, std::int32_t last) {
-  // The run lies inside FBuf: BufAt gives 0, never a digit, past its end.
-  const char* const buf = Translator().FBuf.data();
+struct NumberRun {
+  std::int32_t last;  // the run's last character
+  double value;
+};
+
+// The run of digits and points from first on, and its value: everything from
+// the second point on is ignored, and a lone point is 0. Up to 15 digits the
+// value is the digits as a whole number divided by an exact power of ten;
+// both are exact, so the one rounding of the division gives the nearest
+// double, as from_chars would.
+template <Text kText>
+[[gnu::noinline]] NumberRun ReadLongerNumber(std::int32_t first) {
   std::int32_t end = first;  // one past the part that counts
   bool seenPoint = false;
   std::uint64_t whole = 0;
   int digitCount = 0;
   int fractionDigits = 0;
-  for (; end <= last; ++end) {
-    const char c = buf[end];
-    if (c == '.') {
-      if (seenPoint) break;
+  for (;; ++end) {
+    const auto c = static_cast<char>(ByteAt<kText>(end));
+    if (IsDigit(c)) {
+      if (++digitCount <= kExactDigits) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        fractionDigits += seenPoint ? 1 : 0;
+      }
+    } else if (c == '.' && !seenPoint) {
       seenPoint = true;
-    } else if (++digitCount <= kExactDigits) {
-      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-      fractionDigits += seenPoint ? 1 : 0;
+    } else {
+      break;
     }
   }
+  std::int32_t last = end - 1;
+  while (kCharClasses[ByteAt<kText>(last + 1)].kind == kNumber) ++last;
   if (digitCount <= kExactDigits) {
-    return static_cast<double>(whole) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    return {last, static_cast<double>(whole) /
+                      kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)]};
   }
+  // The run lies inside FBuf: a character past its end reads as 0.
+  const char* const buf = gTranslatorState.FBuf.data();
   double value = 0.0;
   const auto result = std::from_chars(buf + first, buf + end, value);
-  if (result.ec != std::errc()) return 0.0;
-  return value;
+  if (result.ec != std::errc()) value = 0.0;
+  return {last, value};
+}
+
+// A lone digit, the commonest number, is read on the spot; any other run
+// out of line, which keeps the grammar loop's values in registers.
+template <Text kText>
+[[gnu::always_inline]] inline NumberRun ReadNumber(std::int32_t first) {
+  const auto c = static_cast<char>(ByteAt<kText>(first));
+  if (IsDigit(c) && kCharClasses[ByteAt<kText>(first + 1)].kind != kNumber) {
+    return {first, static_cast<double>(c - '0')};
+  }
+  return ReadLongerNumber<kText>(first);
 }
 
 bool StoreNumber(Slot& slot, double value) {
@@ -182,6 +323,139 @@ bool StoreNumber(Slot& slot, double value) {
   slot.FConst[state.FConstIdx] = value;
   ++state.FConstIdx;
   return false;
+}
+
+// Step 5: everything up to the next "(" or the end is what the user has to
+// correct; returns where the word stops. Kept out of line, away from the
+// path every token takes.
+[[gnu::noinline]] std::int32_t UnknownWord(std::int32_t start) {
+  std::int32_t stop = start;
+  while (BufAt(stop) != 0 && BufAt(stop) != '(') ++stop;
+  std::string word;
+  for (std::int32_t p = start; p < stop; ++p) word.push_back(BufAt(p));
+  Fail(UnknownWordMessage(word));
+  return stop;
+}
+
+// The steps of NextToken, each character looked up once: a one-character
+// keyword or "x" is the token; a digit or point starts a number, a small
+// letter a function name; 0 is the end; anything else, or a letter that
+// starts no name, begins an unknown word. Reads the token after pos and
+// returns its kind: pos moves onto its last character and code takes a
+// keyword's code. At the end of the text the kind is kEnd and pos stays; after
+// an unknown word or a number that would overflow the constant table it is
+// kFailed, with the message written.
+template <Text kText>
+[[gnu::always_inline]] inline Kind ReadToken(std::int32_t& pos, std::uint8_t& code, Slot& slot) {
+  const std::int32_t start = pos + 1;
+  const CharClass next = kCharClasses[ByteAt<kText>(start)];
+  if (IsOneCharacterToken(next.kind)) {
+    pos = start;
+    code = next.code;
+    return next.kind;
+  }
+  if (next.kind == kLetter) {
+    if (const Name* name = NameAt<kText>(start)) {
+      pos = start + name->length - 1;
+      code = name->code;
+      return kFunction;
+    }
+  } else if (next.kind == kNumber) {
+    const NumberRun run = ReadNumber<kText>(start);
+    pos = run.last;
+    return StoreNumber(slot, run.value) ? kFailed : kNumber;
+  } else if (next.kind == kEnd) {
+    return kEnd;
+  }
+  pos = UnknownWord(start);
+  return kFailed;
+}
+
+// The tokeniser's position and last token: FPos, and the kind and code that
+// TokClass and TokCode keep. code is that of the last keyword, which a number
+// or "x" leaves as it was.
+struct Cursor {
+  std::int32_t pos;
+  Kind kind;
+  std::uint8_t code;
+};
+
+constexpr bool IsKeyword(Kind kind) { return kind >= kOpening && kind <= kFunction; }
+
+// The code that a number, "x" or bracket writes: base + pending code, kept by
+// the mask; a closing carries no operation.
+struct CodeRule {
+  std::uint8_t base;
+  std::uint8_t pendingMask;
+};
+constexpr std::array<CodeRule, kClosing + 1> kCodeRules{{
+    {0, 0xFF},              // number: the pending code
+    {XCode(0), 0xFF},       // "x": 35 + pending
+    {kPendingClose, 0xFF},  // "(": 200 + pending
+    {kPendingClose, 0},     // ")": 200
+}};
+static_assert(XCode(0) + kLastFunction == XCode(kLastFunction) &&
+              PendingOpenCode(kLastFunction) == kPendingClose + kLastFunction);
+
+// The code a token of kind (a number, "x" or a bracket) writes.
+constexpr std::uint8_t CodeOf(Kind kind, std::uint8_t pending) {
+  const CodeRule rule = kCodeRules[kind];
+  return static_cast<std::uint8_t>(rule.base + (pending & rule.pendingMask));
+}
+
+// Writes the code of a token of kind (a number, "x" or a bracket); codes
+// counts the codes written so far. False (with the too-complex message) when
+// FCode is full.
+template <Text kText>
+[[gnu::always_inline]] inline bool WriteCode(Slot& slot, std::size_t& codes, Kind kind,
+                                             std::uint8_t pending) {
+  if (kText == Text::kLong && codes >= kCodeSize) return !Fail(kMsgTooComplex);
+  slot.FCode[codes++] = CodeOf(kind, pending);
+  return true;
+}
+
+// TokClass of each kind, and back: a kind that is no token stands for
+// "no token read yet".
+constexpr std::array<std::uint8_t, kFailed + 1> kClassOfKind{kClassNumber,
+                                                             kClassX,
+                                                             kClassBracket,
+                                                             kClassBracket,
+                                                             kClassOperator,
+                                                             kClassOperator,
+                                                             kClassFunction,
+                                                             0,
+                                                             0,
+                                                             0,
+                                                             0};
+
+Cursor CursorOf(const TranslatorState& state) {
+  Kind kind = kOther;
+  switch (state.TokClass) {
+    case kClassNumber:
+      kind = kNumber;
+      break;
+    case kClassX:
+      kind = kX;
+      break;
+    case kClassBracket:
+      kind = state.TokCode == kOpenBracket ? kOpening : kClosing;
+      break;
+    case kClassOperator:
+      kind = state.TokCode == kAdd || state.TokCode == kSub ? kSign : kOperator;
+      break;
+    case kClassFunction:
+      kind = kFunction;
+      break;
+    default:
+      break;
+  }
+  return Cursor{state.FPos, kind, state.TokCode};
+}
+
+void Keep(TranslatorState& state, const Cursor& cursor) {
+  state.FPos = cursor.pos;
+  state.TokClass = kClassOfKind[cursor.kind];
+  state.TokCode = cursor.code;
 }
 
 }  // namespace
@@ -197,90 +471,21 @@ bool MatchWord(std::string_view word) {
   return true;
 }
 
-namespace {
-
-// Step 5: everything up to the next "(" or the end is what the user has to
-// correct; returns where the word stops. Kept out of line, away from the
-// path every token takes.
-[[gnu::noinline]] std::int32_t UnknownWord(std::int32_t start) {
-  std::int32_t stop = start;
-  while (BufAt(stop) != 0 && BufAt(stop) != '(') ++stop;
-  std::string word;
-  for (std::int32_t p = start; p < stop; ++p) word.push_back(BufAt(p));
-  Fail(UnknownWordMessage(word));
-  return stop;
-}
-
-// The tokeniser's position and last token: FPos, TokClass and TokCode, held
-// in locals while ParseF runs, since every code written (a byte) could
-// otherwise alias them and force a reload.
-struct Cursor {
-  std::int32_t pos;
-  std::uint8_t tokClass;
-  std::uint8_t tokCode;
-};
-
-// The steps of NextToken.
-[[gnu::always_inline]] inline TokenOutcome ReadToken(Cursor& cursor, Slot& slot) {
-  const std::int32_t start = cursor.pos + 1;
-  if (const Keyword* keyword = KeywordAt(start)) {
-    cursor.pos += static_cast<std::int32_t>(keyword->word.size());
-    cursor.tokClass = keyword->tokClass;
-    cursor.tokCode = keyword->tokCode;
-    return TokenOutcome::Token;
-  }
-
-  const char first = BufAt(start);
-  if (IsDigit(first) || first == '.') {
-    std::int32_t last = start;
-    while (IsDigit(BufAt(last + 1)) || BufAt(last + 1) == '.') ++last;
-    cursor.pos = last;
-    if (StoreNumber(slot, NumberValue(start, last))) return TokenOutcome::Failed;
-    cursor.tokClass = kClassNumber;
-    return TokenOutcome::Token;
-  }
-
-  if (first == 'x') {
-    cursor.pos = start;
-    cursor.tokClass = kClassX;
-    return TokenOutcome::Token;
-  }
-
-  if (first == 0) return TokenOutcome::End;
-  cursor.pos = UnknownWord(start);
-  return TokenOutcome::Failed;
-}
-
-// The code of EmitCode for the token under the cursor; codes counts the
-// codes written so far. False (with the too-complex message) when FCode is full.
-inline bool WriteCode(Slot& slot, std::size_t& codes, const Cursor& cursor, std::uint8_t pending) {
-  if (codes >= kCodeSize) return !Fail(kMsgTooComplex);
-  std::uint8_t code = pending;
-  if (cursor.tokClass == kClassX) {
-    code = XCode(pending);
-  } else if (cursor.tokClass == kClassBracket) {
-    code = cursor.tokCode == kOpenBracket ? PendingOpenCode(pending) : kPendingClose;
-  }
-  slot.FCode[codes++] = code;
-  return true;
-}
-
-Cursor CursorOf(const TranslatorState& state) {
-  return Cursor{state.FPos, state.TokClass, state.TokCode};
-}
-
-void Keep(TranslatorState& state, const Cursor& cursor) {
-  state.FPos = cursor.pos;
-  state.TokClass = cursor.tokClass;
-  state.TokCode = cursor.tokCode;
-}
-
-}  // namespace
-
+// Driven on its own, from any FPos: with every check.
 TokenOutcome NextToken() {
   TranslatorState& state = Translator();
   Cursor cursor = CursorOf(state);
-  const TokenOutcome outcome = ReadToken(cursor, CurrentSlot());
+  std::uint8_t code = 0;
+  const Kind kind = ReadToken<Text::kLong>(cursor.pos, code, CurrentSlot());
+  TokenOutcome outcome = TokenOutcome::Token;
+  if (kind == kEnd) {
+    outcome = TokenOutcome::End;
+  } else if (kind == kFailed) {
+    outcome = TokenOutcome::Failed;
+  } else {
+    cursor.kind = kind;
+    if (IsKeyword(kind)) cursor.code = code;
+  }
   Keep(state, cursor);
   return outcome;
 }
@@ -288,12 +493,42 @@ TokenOutcome NextToken() {
 bool EmitCode(std::uint8_t pending) {
   Slot& slot = CurrentSlot();
   std::size_t codes = slot.FCodeLen;
-  const bool written = WriteCode(slot, codes, CursorOf(Translator()), pending);
+  const Cursor cursor = CursorOf(Translator());
+  // An operator, function name or nothing read yet writes the pending code, as
+  // a number does.
+  const Kind kind = WritesCode(cursor.kind) ? cursor.kind : kNumber;
+  const bool written = WriteCode<Text::kLong>(slot, codes, kind, pending);
   slot.FCodeLen = static_cast<std::uint8_t>(codes);
   return !written;
 }
 
 namespace {
+
+// ---- The grammar ----------------------------------------------------------
+
+enum Expect : std::uint8_t { kOperand, kOperatorNext, kAfterSign, kFault };
+
+// Which state follows each token in each state; kFault where the token is not
+// admitted. Whatever a state admits, a number, "x" or bracket writes its code
+// built from the pending code, and an operator, sign or function name becomes
+// the pending code. A row holds one column more than there are kinds, so
+// that it is found by a shift; no token has that kind.
+constexpr std::size_t kGrammarColumns = 8;
+static_assert(kKindCount < kGrammarColumns);
+// clang-format off
+constexpr std::array<std::array<Expect, kGrammarColumns>, 3> kGrammar{{
+    //  number      x              (          )              + -         * / ^       function
+    // operand expected
+    {kOperatorNext, kOperatorNext, kOperand, kFault,        kAfterSign, kFault,     kAfterSign,
+     kFault},
+    // operator expected
+    {kFault,        kFault,        kFault,   kOperatorNext, kAfterSign, kAfterSign, kFault,
+     kFault},
+    // after a sign
+    {kOperatorNext, kOperatorNext, kOperand, kFault,        kFault,     kFault,     kFault,
+     kFault},
+}};
+// clang-format on
 
 // Every grammar fault leaves this message; only an unidentifiable word or a
 // full table leaves its own.
@@ -302,55 +537,41 @@ bool GrammarFault() {
   return false;
 }
 
-// The grammar: which tokens each state admits, what they write and which
-// state follows. False at a fault (the message is already in the slot);
-// codes ends as the count of codes written.
-bool ReadFormula(Cursor& cursor, Slot& slot, std::size_t& codes) {
-  Expect expect = Expect::Operand;
+// Where a reading of the text ends: the cursor on its last token, the count
+// of codes written, and false at a fault (the message is already in the slot).
+struct Reading {
+  Cursor cursor;
+  std::size_t codes;
+  bool read;
+};
+
+// Reads the whole text. Out of line, one copy for each kind of text, so that
+// the position, the pending code and the count stay in registers.
+template <Text kText>
+[[gnu::noinline]] Reading ReadFormula(Cursor cursor, Slot& slot) {
+  std::int32_t pos = cursor.pos;
+  Kind lastKind = cursor.kind;
+  std::uint8_t lastCode = cursor.code;
+  std::size_t codes = 0;
+  const auto reading = [&](bool read) { return Reading{{pos, lastKind, lastCode}, codes, read}; };
+  Expect expect = kOperand;
+  // 1 (the code of "+") before the first operand and after every code
+  // written, as nothing is pending there.
   std::uint8_t pending = kPendingNone;
   for (;;) {
-    const TokenOutcome outcome = ReadToken(cursor, slot);
-    if (outcome == TokenOutcome::Failed) return false;
-    if (outcome == TokenOutcome::End) return true;
-
-    const std::uint8_t tokClass = cursor.tokClass;
-    const bool isOperand = tokClass == kClassNumber || tokClass == kClassX;
-    const bool isOpening = tokClass == kClassBracket && cursor.tokCode == kOpenBracket;
-    const bool isClosing = tokClass == kClassBracket && cursor.tokCode == kCloseBracket;
-    const bool isSign =
-        tokClass == kClassOperator && (cursor.tokCode == kAdd || cursor.tokCode == kSub);
-
-    switch (expect) {
-      case Expect::Operand:
-        if (isOperand || isOpening) {
-          if (!WriteCode(slot, codes, cursor, kPendingNone)) return false;
-          expect = isOperand ? Expect::Operator : Expect::Operand;
-        } else if (isSign || tokClass == kClassFunction) {
-          pending = cursor.tokCode;
-          expect = Expect::AfterSign;
-        } else {
-          return GrammarFault();
-        }
-        break;
-      case Expect::Operator:
-        if (isClosing) {
-          // A closing carries no operation.
-          if (!WriteCode(slot, codes, cursor, 0)) return false;
-        } else if (tokClass == kClassOperator) {
-          pending = cursor.tokCode;
-          expect = Expect::AfterSign;
-        } else {
-          return GrammarFault();
-        }
-        break;
-      case Expect::AfterSign:
-        if (isOperand || isOpening) {
-          if (!WriteCode(slot, codes, cursor, pending)) return false;
-          expect = isOperand ? Expect::Operator : Expect::Operand;
-        } else {
-          return GrammarFault();
-        }
-        break;
+    std::uint8_t code = 0;
+    const Kind kind = ReadToken<kText>(pos, code, slot);
+    if (kind == kEnd) return reading(true);
+    if (kind == kFailed) return reading(false);
+    lastKind = kind;
+    if (IsKeyword(kind)) lastCode = code;
+    expect = kGrammar[expect][kind];
+    if (expect == kFault) return reading(GrammarFault());
+    if (WritesCode(kind)) {
+      if (!WriteCode<kText>(slot, codes, kind, pending)) return reading(false);
+      pending = kPendingNone;
+    } else {
+      pending = code;
     }
   }
 }
@@ -361,11 +582,14 @@ bool ParseF() {
   TranslatorState& state = Translator();
   Slot& slot = CurrentSlot();
   state.FConstIdx = 0;
-  Cursor cursor{-1, state.TokClass, state.TokCode};
-  std::size_t codes = 0;
-  const bool read = ReadFormula(cursor, slot, codes);
-  Keep(state, cursor);
+  Cursor cursor = CursorOf(state);
+  cursor.pos = -1;
+  const Reading reading =
+      IsShort() ? ReadFormula<Text::kShort>(cursor, slot) : ReadFormula<Text::kLong>(cursor, slot);
+  Keep(state, reading.cursor);
+  const std::size_t codes = reading.codes;
   slot.FCodeLen = static_cast<std::uint8_t>(codes);
+  const bool read = reading.read;
   if (!read) return true;
   if (codes == 0) return Fail(kMsgGrammar);  // nothing to compute is a grammar fault too
   --slot.FCodeLen;  // from the count of codes to the position of the last one
