@@ -36,29 +36,12 @@ struct LoadStep {
 
 bool ExecFail(const Instr*, double, double, double&, double*) { return false; }
 
-bool AcceptsPost(const Step& step, Post post) {
-  switch (step.kind) {
-    case StepKind::kBinary:
-      return BinaryTakesPost(step.code, step.left, step.right, post);
-    case StepKind::kBinaryPair:
-      return PairTakesPost(step.left, step.right, post);
-    case StepKind::kFunction:
-      return FunctionTakesPost(step.left, post);
-    case StepKind::kPlannedPower:
-      return step.plan.kind == ExponentPlan::Kind::kSquare ? SquareTakesPost(step.left, post)
-                                                           : post == Post::kNone;
-    case StepKind::kPairSquare:
-      return PairSquareTakesPost(post);
-    default:
-      return post == Post::kNone;
-  }
-}
+bool AcceptsPost(const Step& step, Post post) { return StepTakesPost(step, post); }
 
-bool AcceptsStoreFirst(const Step& step) { return MayStoreFirst(step.kind, step.left, step.right); }
+bool AcceptsStoreFirst(const Step& step) { return StepMayStoreFirst(step); }
 
 Handlers HandlerFor(const Step& step) {
-  if (!AcceptsPost(step, step.post)) return {};
-  if (step.storeFirst && !AcceptsStoreFirst(step)) return {};
+  if (!StepIsCarried(step)) return {};
   switch (step.kind) {
     case StepKind::kLoad:
       return WithSource(PlainSource{}, step.left,
@@ -88,6 +71,21 @@ Handlers HandlerFor(const Step& step) {
   return {};
 }
 
+Handler NextHandlerFor(const Step& step) {
+  switch (step.kind) {
+    case StepKind::kBinary:
+      return BinaryNext(step);
+    case StepKind::kBinaryPair:
+      return PairNext(step);
+    case StepKind::kFunction:
+      return FunctionNext(step);
+    case StepKind::kPlannedPower:
+      return PowerNext(step);
+    default:
+      return HandlerFor(step).next;
+  }
+}
+
 Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
   Program program;
   Assemble(steps, walkSlot, program);
@@ -105,13 +103,18 @@ void Assemble(std::uint32_t walkSlot, Program& program) {
   program.code.resize(count);
   const Step* const steps = program.steps.data();
   Instr* const code = program.code.data();
+  // Every step but the last goes on to the next; the last delivers.
   std::size_t made = 0;
-  for (; made < count; ++made) {
+  for (; made + 1 < count; ++made) {
     const Step& step = steps[made];
-    const Handlers forms = HandlerFor(step);
-    const Handler run = made + 1 == count ? forms.deliver : forms.next;
+    const Handler run = NextHandlerFor(step);
     if (run == nullptr) break;
     code[made] = Instr{run, step.k, step.k2, step.index};
+  }
+  if (made + 1 == count) {
+    const Step& step = steps[made];
+    const Handler run = HandlerFor(step).deliver;
+    if (run != nullptr) code[made++] = Instr{run, step.k, step.k2, step.index};
   }
   if (made != count || count == 0) {
     Step walk;

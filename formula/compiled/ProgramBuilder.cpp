@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formula/ByteCode.h"
+#include "formula/compiled/StepRules.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/FunctionLibrary.h"
 
@@ -32,8 +33,9 @@ struct Node {
 };
 
 // Every code position adds at most two nodes (an operand, and the step that
-// takes it) to the three shared leaves, so the table never fills; a build
-// that found it full would fall back to the walk.
+// takes it) to the three shared leaves and discards at most one value (the
+// level a function replaces, or a level left open), and Read stops at
+// kCodeSize positions, so neither table fills.
 inline constexpr std::size_t kNodeCapacity = 2 * kCodeSize + 3;
 static_assert(kNodeCapacity <= 0xFFFF, "a node number must fit NodeId");
 
@@ -60,9 +62,36 @@ Src SourceOf(const Node& n) {
 
 bool IsCommutative(std::uint8_t op) { return op == kAdd || op == kMul; }
 
+// What a final code stands for and the operation it carries, looked up
+// rather than worked out for every code.
+struct DecodedCode {
+  CodeClass kind = CodeClass::kNone;
+  std::uint8_t op = 0;
+};
+
+constexpr std::array<DecodedCode, 256> kDecoded = [] {
+  std::array<DecodedCode, 256> table{};
+  for (std::size_t v = 0; v < table.size(); ++v) {
+    const auto code = static_cast<std::uint8_t>(v);
+    table[v] = DecodedCode{ClassOf(code), OperationOf(code)};
+  }
+  return table;
+}();
+
+// +0, the value of a level before its first operand; -0 is a value of its own.
+bool IsPositiveZero(const Node& n) {
+  return n.kind == NodeKind::kConst && n.value == 0.0 && !std::signbit(n.value);
+}
+
 // The value of every level, as an expression over x and constants.
 class ExpressionTree {
  public:
+  // The shared leaves: +0 (the value of a level before its first operand),
+  // x and 0 + x.
+  static constexpr NodeId kZero = 0;
+  static constexpr NodeId kX = 1;
+  static constexpr NodeId kX0 = 2;
+
   // Builds into the storage given, from its start.
   explicit ExpressionTree(TreeStorage& storage)
       : nodes_(storage.nodes), discarded_(storage.discarded) {}
@@ -70,67 +99,76 @@ class ExpressionTree {
   // False when the code fails whatever x is.
   bool Read(const Slot& slot) {
     if (slot.FCodeLen >= kCodeSize) return false;
-    // The leaves without a constant of their own are made once and shared:
-    // nodes are never changed once made.
-    zero_ = Constant(0.0);
-    x_ = Add(Node{NodeKind::kX, 0, 0, 0, 0.0});
-    x0_ = Add(Node{NodeKind::kX0, 0, 0, 0, 0.0});
-    // Only levels 0..depth are ever read, each written first.
-    std::array<NodeId, kLevelCount> levels;
+    // The leaves without a constant of their own are made once, first, and
+    // shared: nodes are never changed once made.
+    Constant(0.0);
+    Add(Node{NodeKind::kX, 0, 0, 0, 0.0});
+    Add(Node{NodeKind::kX0, 0, 0, 0, 0.0});
+    // The innermost open level is kept apart from those it interrupts
+    // (outer[0..depth-1]), so that closing it reads back only a value put
+    // aside long before.
+    std::array<NodeId, kLevelCount> outer;
+    NodeId level = kZero;
     std::size_t depth = 0;
     std::size_t constIdx = 0;
-    levels[0] = zero_;
-    for (std::size_t i = 0; i <= slot.FCodeLen; ++i) {
-      const std::uint8_t v = slot.FCode[i];
-      NodeId& level = levels[depth];
-      switch (ClassOf(v)) {
+    const std::size_t last = slot.FCodeLen;
+    for (std::size_t i = 0; i <= last; ++i) {
+      const DecodedCode code = kDecoded[slot.FCode[i]];
+      // Openings, the commonest code, go first.
+      if (code.kind == CodeClass::kOpen) {
+        if (depth + 1 >= kLevelCount) return false;
+        outer[depth++] = level;
+        level = kZero;
+        continue;
+      }
+      switch (code.kind) {
         case CodeClass::kNone:
+        case CodeClass::kOpen:
           continue;
         case CodeClass::kConstant:
           if (constIdx >= kConstSize) return false;
-          level = Apply(v, level, Constant(slot.FConst[constIdx++]));
+          level = ApplyConstant(code.op, level, slot.FConst[constIdx++]);
           break;
-        case CodeClass::kOpen:
-          if (depth + 1 >= kLevelCount) return false;
-          levels[++depth] = zero_;
-          continue;
         case CodeClass::kX:
-          level = Apply(OperationOf(v), level, x_);
+          level = ApplyX(code.op, level);
           break;
         case CodeClass::kClose: {
           if (depth == 0) return false;
-          const NodeId closed = levels[depth--];
-          levels[depth] = Apply(OperationOf(v), levels[depth], closed);
+          const NodeId closed = level;
+          level = Apply(code.op, outer[--depth], closed);
           break;
         }
       }
-      if (failed_ || full_) return false;
     }
+    // A failure found on the way stands for the whole code, so it is asked
+    // for once, here.
+    if (failed_) return false;
     // Levels left open are computed but not used.
-    for (std::size_t d = 1; d <= depth; ++d) Discard(levels[d]);
-    root_ = levels[0];
-    return !full_;
+    if (depth == 0) {
+      root_ = level;
+    } else {
+      root_ = outer[0];
+      for (std::size_t d = 1; d < depth; ++d) Discard(outer[d]);
+      Discard(level);
+    }
+    return true;
   }
 
-  // The table filled up: what Read says means nothing.
-  bool full() const { return full_; }
-
-  const Node& at(NodeId i) const { return nodes_[i]; }
+  const Node* nodes() const { return nodes_.data(); }
   NodeId root() const { return root_; }
   std::span<const NodeId> discarded() const { return {discarded_.data(), discardedCount_}; }
 
  private:
   NodeId Add(const Node& n) {
-    if (count_ == kNodeCapacity) {
-      full_ = true;
-      return 0;
-    }
     nodes_[count_] = n;
     return static_cast<NodeId>(count_++);
   }
   NodeId Constant(double v) { return Add(Node{NodeKind::kConst, 0, 0, 0, v}); }
 
-  bool IsConst(NodeId i) const { return at(i).kind == NodeKind::kConst; }
+  const Node& at(NodeId i) const { return nodes_[i]; }
+
+  // Whether node a is +0; most often it is the shared +0 a level starts from.
+  bool IsPositiveZeroAt(NodeId a) const { return a == kZero || IsPositiveZero(at(a)); }
 
   // A value that cannot be -0; then 0 + it is the value itself.
   bool NeverNegativeZero(NodeId i) const {
@@ -158,12 +196,38 @@ class ExpressionTree {
 
   // A value computed and then dropped still fails the evaluation if it fails.
   void Discard(NodeId i) {
-    if (IsConst(i)) return;
-    if (discardedCount_ == discarded_.size()) {
-      full_ = true;
-      return;
-    }
+    if (at(i).kind == NodeKind::kConst) return;
     discarded_[discardedCount_++] = i;
+  }
+
+  // op on the level value a and the constant k, computed now: a is a
+  // constant too, or op is a function (which ignores a). A constant without
+  // a value fails on every x.
+  NodeId Fold(std::uint8_t op, NodeId a, double k) {
+    const double value = ApplyOperation(op, at(a).value, k);
+    if (!IsFinite(value)) failed_ = true;
+    if (IsFunction(op)) Discard(a);
+    return Constant(value);
+  }
+
+  // Apply with the constant k as the operand, which is folded unless a is
+  // computed and op is an operator.
+  NodeId ApplyConstant(std::uint8_t op, NodeId a, double k) {
+    if (IsFunction(op) || at(a).kind == NodeKind::kConst) return Fold(op, a, k);
+    // A power to a constant without a value fails on every x.
+    if (op == kPow && !IsFinite(k)) failed_ = true;
+    const NodeId w = Constant(k);
+    return Add(Node{op == kPow ? NodeKind::kPower : NodeKind::kBinary, op, a, w, 0.0});
+  }
+
+  // Apply with x as the operand, which is never a constant.
+  NodeId ApplyX(std::uint8_t op, NodeId a) {
+    if (IsFunction(op)) {
+      Discard(a);
+      return Add(Node{NodeKind::kFunction, op, kX, 0, 0.0});
+    }
+    if (op == kAdd && IsPositiveZeroAt(a)) return kX0;  // 0 + x
+    return Add(Node{op == kPow ? NodeKind::kPower : NodeKind::kBinary, op, a, kX, 0.0});
   }
 
   // Operation op on the level value a with the operand w; a constant when
@@ -174,10 +238,7 @@ class ExpressionTree {
     const bool isFunction = IsFunction(op);
     const bool constantOperand = right.kind == NodeKind::kConst;
     if (constantOperand && (isFunction || left.kind == NodeKind::kConst)) {
-      const double value = ApplyOperation(op, left.value, right.value);
-      if (!IsFinite(value)) failed_ = true;
-      if (isFunction) Discard(a);
-      return Constant(value);
+      return Fold(op, a, right.value);
     }
     if (isFunction) {
       Discard(a);
@@ -188,11 +249,9 @@ class ExpressionTree {
       if (constantOperand && !IsFinite(right.value)) failed_ = true;
       return Add(Node{NodeKind::kPower, op, a, w, 0.0});
     }
-    const bool positiveZero =
-        left.kind == NodeKind::kConst && left.value == 0.0 && !std::signbit(left.value);
-    if (op == kAdd && positiveZero) {
+    if (op == kAdd && IsPositiveZeroAt(a)) {
       // The first operand of a level: 0 + w.
-      if (right.kind == NodeKind::kX) return x0_;
+      if (right.kind == NodeKind::kX) return kX0;
       if (NeverNegativeZero(w)) return w;
     }
     return Add(Node{NodeKind::kBinary, op, a, w, 0.0});
@@ -203,11 +262,7 @@ class ExpressionTree {
   std::size_t count_ = 0;
   std::size_t discardedCount_ = 0;
   NodeId root_ = 0;
-  NodeId zero_ = 0;  // +0, the value of a level before its first operand
-  NodeId x_ = 0;
-  NodeId x0_ = 0;
   bool failed_ = false;
-  bool full_ = false;
 };
 
 // The post-step for acc op leaf, if there is one.
@@ -232,13 +287,14 @@ Post PostFor(std::uint8_t op, const Node& leaf) {
 class Emitter {
  public:
   // Lays out into steps, emptied first.
-  Emitter(const ExpressionTree& tree, std::vector<Step>& steps) : tree_(tree), steps_(steps) {
+  Emitter(const ExpressionTree& tree, std::vector<Step>& steps)
+      : nodes_(tree.nodes()), steps_(steps) {
     steps_.clear();
   }
 
   // Steps that leave the value of node i in the accumulator.
   void Value(NodeId i) {
-    const Node& n = tree_.at(i);
+    const Node& n = at(i);
     switch (n.kind) {
       case NodeKind::kConst:
       case NodeKind::kX:
@@ -250,7 +306,7 @@ class Emitter {
       case NodeKind::kPower:
         return Power(n.left, n.right);
       case NodeKind::kFunction: {
-        const Node& arg = tree_.at(n.left);
+        const Node& arg = at(n.left);
         if (IsPlain(arg)) {
           Emit(StepKind::kFunction, n.code, SourceOf(arg), Src::kAcc, 0.0);
         } else {
@@ -277,36 +333,30 @@ class Emitter {
   // first action. Whether it can be depends only on what is set here, never
   // on what is added to the step later. Either way the step is filled where
   // it stays, field by field: a copy of a step just written would read it
-  // back before its bytes are stored.
+  // back before its bytes are stored. A store keeps every other field as a
+  // new step has it, and its spill position is the one the step stores to.
   Step& Emit(StepKind kind, std::uint8_t code, Src left, Src right, double k) {
-    const auto fill = [&](Step& step) -> Step& {
-      step.kind = kind;
-      step.code = code;
-      step.left = left;
-      step.right = right;
-      step.k = k;
-      return step;
-    };
-    if (!steps_.empty() && steps_.back().kind == StepKind::kStore) {
-      Step probe;
-      if (AcceptsStoreFirst(fill(probe))) {
-        Step& step = steps_.back();
-        const std::uint32_t slot = step.index;
-        step = Step{};
-        fill(step);
-        step.storeFirst = true;
-        step.index = slot;
-        return step;
-      }
+    Step* step = nullptr;
+    if (lastIsStore_ && MayStoreFirst(kind, left, right)) {
+      step = &steps_.back();
+      step->storeFirst = true;
+    } else {
+      step = &steps_.emplace_back();
     }
-    return fill(steps_.emplace_back());
+    lastIsStore_ = kind == StepKind::kStore;
+    step->kind = kind;
+    step->code = code;
+    step->left = left;
+    step->right = right;
+    step->k = k;
+    return *step;
   }
 
   // Folds post into the step that has just produced the accumulator.
   bool Attach(Post post, double k2) {
     if (post == Post::kNone || steps_.empty()) return false;
     Step& last = steps_.back();
-    if (last.post != Post::kNone || !AcceptsPost(last, post)) return false;
+    if (last.post != Post::kNone || !StepTakesPost(last, post)) return false;
     last.post = post;
     last.k2 = k2;
     return true;
@@ -329,8 +379,8 @@ class Emitter {
 
   // op is an operator here; the power of a constant exponent goes through Power.
   void Binary(std::uint8_t op, NodeId a, NodeId b) {
-    const Node& left = tree_.at(a);
-    const Node& right = tree_.at(b);
+    const Node& left = at(a);
+    const Node& right = at(b);
     if (IsPlain(left) && IsPlain(right)) {
       Emit(StepKind::kBinary, op, SourceOf(left), SourceOf(right), ConstantOf(left, right));
     } else if (IsPlain(right)) {
@@ -363,8 +413,8 @@ class Emitter {
   // acc op (p op2 q) and acc op F(0 + x) in one step, when b has that shape.
   bool Fused(std::uint8_t op, NodeId a, const Node& b) {
     if (b.kind == NodeKind::kBinary) {
-      const Node& p = tree_.at(b.left);
-      const Node& q = tree_.at(b.right);
+      const Node& p = at(b.left);
+      const Node& q = at(b.right);
       if (!IsPlain(p) || !IsPlain(q)) return false;
       Value(a);
       Emit(StepKind::kBinaryPair, op, SourceOf(p), SourceOf(q), ConstantOf(p, q)).code2 = b.code;
@@ -376,21 +426,20 @@ class Emitter {
       return true;
     }
     // acc op F(0 + x)^2, as in sin(x)^2 + cos(x)^2.
-    if (b.kind == NodeKind::kPower && IsFunctionOfX0(tree_.at(b.left)) && IsSquare(b.right)) {
+    if (b.kind == NodeKind::kPower && IsFunctionOfX0(at(b.left)) && IsSquare(b.right)) {
       Value(a);
-      Emit(StepKind::kBinaryFunctionSquare, op, Src::kX0, Src::kAcc, 0.0).code2 =
-          tree_.at(b.left).code;
+      Emit(StepKind::kBinaryFunctionSquare, op, Src::kX0, Src::kAcc, 0.0).code2 = at(b.left).code;
       return true;
     }
     return false;
   }
 
   bool IsFunctionOfX0(const Node& n) const {
-    return n.kind == NodeKind::kFunction && tree_.at(n.left).kind == NodeKind::kX0;
+    return n.kind == NodeKind::kFunction && at(n.left).kind == NodeKind::kX0;
   }
 
   bool IsSquare(NodeId exponent) const {
-    const Node& e = tree_.at(exponent);
+    const Node& e = at(exponent);
     return e.kind == NodeKind::kConst && PlanExponent(e.value).kind == ExponentPlan::Kind::kSquare;
   }
 
@@ -398,8 +447,8 @@ class Emitter {
   // constant and x, as in (x+1)^2 or (2*x)^2.
   bool SquaredPair(const Node& base) {
     if (base.kind != NodeKind::kBinary) return false;
-    const Node& p = tree_.at(base.left);
-    const Node& q = tree_.at(base.right);
+    const Node& p = at(base.left);
+    const Node& q = at(base.right);
     const bool xWithConstant = p.kind == NodeKind::kX0 && q.kind == NodeKind::kConst;
     const bool constantWithX = p.kind == NodeKind::kConst && q.kind == NodeKind::kX;
     if (!xWithConstant && !constantWithX) return false;
@@ -408,8 +457,8 @@ class Emitter {
   }
 
   void Power(NodeId a, NodeId b) {
-    const Node& base = tree_.at(a);
-    const Node& exponent = tree_.at(b);
+    const Node& base = at(a);
+    const Node& exponent = at(b);
     if (exponent.kind != NodeKind::kConst) return Binary(kPow, a, b);
     const ExponentPlan plan = PlanExponent(exponent.value);
     if (plan.kind == ExponentPlan::Kind::kSquare && SquaredPair(base)) return;
@@ -423,9 +472,12 @@ class Emitter {
     Emit(StepKind::kPlannedPower, kPow, from, Src::kConst, exponent.value).plan = plan;
   }
 
-  const ExpressionTree& tree_;
+  const Node& at(NodeId i) const { return nodes_[i]; }
+
+  const Node* nodes_;
   std::vector<Step>& steps_;
   std::uint32_t spillTop_ = 0;
+  bool lastIsStore_ = false;  // the last step is a kStore
   bool overflowed_ = false;
 };
 
@@ -478,9 +530,7 @@ Program BuildProgram(const Slot& slot, std::uint32_t slotIndex) {
 
 void BuildProgram(const Slot& slot, std::uint32_t slotIndex, Program& program) {
   ExpressionTree tree(Storage());
-  const bool hasValue = tree.Read(slot);
-  if (tree.full()) return Walking(slotIndex, program);
-  if (!hasValue) return Failing(program);
+  if (!tree.Read(slot)) return Failing(program);
   // The steps are laid out where the program keeps them.
   Emitter emitter(tree, program.steps);
   for (const NodeId dropped : tree.discarded()) {

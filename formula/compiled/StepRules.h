@@ -88,4 +88,33 @@ constexpr bool MayStoreFirst(StepKind kind, Src l, Src r) {
   }
 }
 
+// The two rules for a whole step (AcceptsPost and AcceptsStoreFirst).
+constexpr bool StepTakesPost(const Step& step, Post post) {
+  switch (step.kind) {
+    case StepKind::kBinary:
+      return BinaryTakesPost(step.code, step.left, step.right, post);
+    case StepKind::kBinaryPair:
+      return PairTakesPost(step.left, step.right, post);
+    case StepKind::kFunction:
+      return FunctionTakesPost(step.left, post);
+    case StepKind::kPlannedPower:
+      return step.plan.kind == ExponentPlan::Kind::kSquare ? SquareTakesPost(step.left, post)
+                                                           : post == Post::kNone;
+    case StepKind::kPairSquare:
+      return PairSquareTakesPost(post);
+    default:
+      return post == Post::kNone;
+  }
+}
+
+constexpr bool StepMayStoreFirst(const Step& step) {
+  return MayStoreFirst(step.kind, step.left, step.right);
+}
+
+// Whether a step as it stands has a handler at all: its post-step and its
+// store are ones it can carry.
+constexpr bool StepIsCarried(const Step& step) {
+  return StepTakesPost(step, step.post) && (!step.storeFirst || StepMayStoreFirst(step));
+}
+
 }  // namespace F_mdl
