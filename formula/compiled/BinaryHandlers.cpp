@@ -24,7 +24,9 @@ struct PairStep {
   }
 };
 
-constexpr Handlers ChooseBinary(const Step& step) {
+}  // namespace
+
+Handlers BinaryHandler(const Step& step) {
   return WithOperation(step.code, [&]<std::uint8_t Op>() {
     return WithSource(AnySource{}, step.left, [&]<Src L>() {
       return WithSource(AnySource{}, step.right, [&]<Src R>() -> Handlers {
@@ -44,7 +46,7 @@ constexpr Handlers ChooseBinary(const Step& step) {
   });
 }
 
-constexpr Handlers ChoosePair(const Step& step) {
+Handlers PairHandler(const Step& step) {
   return WithArithmetic(step.code, [&]<std::uint8_t Op>() {
     return WithArithmetic(step.code2, [&]<std::uint8_t Op2>() {
       return WithSource(PlainSource{}, step.left, [&]<Src L>() {
@@ -65,25 +67,5 @@ constexpr Handlers ChoosePair(const Step& step) {
     });
   });
 }
-
-using BinaryTable =
-    HandlerTable<StepKind::kBinary, CodeField<kAdd, kLastOperator>, SourceField<&Step::left>,
-                 SourceField<&Step::right>, PostField<>, StoreFirstField>;
-constexpr auto kBinaryNext = BinaryTable::Build(ChooseBinary);
-
-// A bracket carries no post-step but none and those with a constant (the
-// first five) and never stores first, so its entries that do stay empty.
-using PairTable =
-    HandlerTable<StepKind::kBinaryPair, CodeField<kAdd, 4>, Code2Field<kAdd, 4>,
-                 PlainSourceField<&Step::left>, PlainSourceField<&Step::right>,
-                 PostField<static_cast<std::size_t>(Post::kDivK) + 1>, StoreFirstField>;
-constexpr auto kPairNext = PairTable::Build(ChoosePair);
-
-}  // namespace
-
-Handlers BinaryHandler(const Step& step) { return ChooseBinary(step); }
-Handlers PairHandler(const Step& step) { return ChoosePair(step); }
-Handler BinaryNext(const Step& step) { return BinaryTable::Find(kBinaryNext, step); }
-Handler PairNext(const Step& step) { return PairTable::Find(kPairNext, step); }
 
 }  // namespace F_mdl::steps

@@ -29,7 +29,9 @@ struct BinaryFunctionStep {
   }
 };
 
-constexpr Handlers ChooseFunction(const Step& step) {
+}  // namespace
+
+Handlers FunctionHandler(const Step& step) {
   return WithFunction(step.code, [&]<std::uint8_t F>() {
     return WithSource(ArgumentSource{}, step.left, [&]<Src L>() {
       return WithPost(step.post, [&]<Post P>() -> Handlers {
@@ -42,15 +44,6 @@ constexpr Handlers ChooseFunction(const Step& step) {
     });
   });
 }
-
-using FunctionTable = HandlerTable<StepKind::kFunction, CodeField<kFirstFunction, kFunctionCount>,
-                                   ArgumentSourceField<&Step::left>, PostField<>, StoreFirstField>;
-constexpr auto kFunctionNext = FunctionTable::Build(ChooseFunction);
-
-}  // namespace
-
-Handlers FunctionHandler(const Step& step) { return ChooseFunction(step); }
-Handler FunctionNext(const Step& step) { return FunctionTable::Find(kFunctionNext, step); }
 
 Handlers BinaryFunctionHandler(const Step& step) {
   if (step.left != Src::kX0) return {};

@@ -71,21 +71,6 @@ Handlers HandlerFor(const Step& step) {
   return {};
 }
 
-Handler NextHandlerFor(const Step& step) {
-  switch (step.kind) {
-    case StepKind::kBinary:
-      return BinaryNext(step);
-    case StepKind::kBinaryPair:
-      return PairNext(step);
-    case StepKind::kFunction:
-      return FunctionNext(step);
-    case StepKind::kPlannedPower:
-      return PowerNext(step);
-    default:
-      return HandlerFor(step).next;
-  }
-}
-
 Program Assemble(const std::vector<Step>& steps, std::uint32_t walkSlot) {
   Program program;
   Assemble(steps, walkSlot, program);
@@ -107,7 +92,7 @@ void Assemble(std::uint32_t walkSlot, Program& program) {
   std::size_t made = 0;
   for (; made + 1 < count; ++made) {
     const Step& step = steps[made];
-    const Handler run = NextHandlerFor(step);
+    const Handler run = HandlerFor(step).next;
     if (run == nullptr) break;
     code[made] = Instr{run, step.k, step.k2, step.index};
   }

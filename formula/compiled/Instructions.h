@@ -113,11 +113,6 @@ struct Handlers {
 };
 Handlers HandlerFor(const Step& step);
 
-// HandlerFor(step).next, found in a table made from the choice above for
-// the families that most lists are made of, so that assembly does not
-// choose again step by step.
-Handler NextHandlerFor(const Step& step);
-
 // A runnable list, never empty: run code.front() with the address of code
 // and the spill area. steps keeps what each instruction stands for, to
 // describe the list in messages.

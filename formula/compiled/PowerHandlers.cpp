@@ -40,7 +40,7 @@ bool ExecSquare(const Instr* ip, double x, double acc, double& y, double* spill)
 }
 
 template <Src L, Post P, bool StoreFirst>
-constexpr Handlers SquareForms() {
+Handlers SquareForms() {
   if constexpr (StoreFirst) {
     return {&ExecSquare<L, P, true, Tail::kNext>, nullptr};
   } else {
@@ -92,12 +92,14 @@ struct PlannedPowerStep {
 };
 
 template <Src L, PlanKind Kind, int Sign>
-constexpr Handlers PickPlanned(const Step& step) {
+Handlers PickPlanned(const Step& step) {
   using S = PlannedPowerStep<L, Kind, Sign>;
   return PickFor<S, Post::kNone, StepKind::kPlannedPower, L>(step);
 }
 
-constexpr Handlers ChoosePower(const Step& step) {
+}  // namespace
+
+Handlers PowerHandler(const Step& step) {
   if (step.plan.kind == PlanKind::kSquare) {
     return WithSource(ArgumentSource{}, step.left, [&]<Src L>() {
       return WithPost(step.post, [&]<Post P>() -> Handlers {
@@ -118,15 +120,6 @@ constexpr Handlers ChoosePower(const Step& step) {
     return PickPlanned<L, PlanKind::kFractional, -1>(step);
   });
 }
-
-using PowerTable = HandlerTable<StepKind::kPlannedPower, PlanField,
-                                ArgumentSourceField<&Step::left>, PostField<>, StoreFirstField>;
-constexpr auto kPowerNext = PowerTable::Build(ChoosePower);
-
-}  // namespace
-
-Handlers PowerHandler(const Step& step) { return ChoosePower(step); }
-Handler PowerNext(const Step& step) { return PowerTable::Find(kPowerNext, step); }
 
 Handlers PairSquareHandler(const Step& step) {
   const bool xPlusK = step.left == Src::kX0 && step.right == Src::kConst;

@@ -26,7 +26,7 @@ using PlainSource = Sources<Src::kConst, Src::kX, Src::kX0>;
 using ArgumentSource = Sources<Src::kAcc, Src::kX, Src::kX0>;
 
 template <Src... S, class Visit>
-constexpr auto WithSource(Sources<S...>, Src s, Visit visit) {
+auto WithSource(Sources<S...>, Src s, Visit visit) {
   std::common_type_t<decltype(visit.template operator()<S>())...> found{};
   static_cast<void>(((s == S ? (found = visit.template operator()<S>(), true) : false) || ...));
   return found;
@@ -35,7 +35,7 @@ constexpr auto WithSource(Sources<S...>, Src s, Visit visit) {
 // The four arithmetic operations, for the fused steps (no power is
 // instantiated).
 template <class Visit>
-constexpr auto WithArithmetic(std::uint8_t op, Visit visit) {
+auto WithArithmetic(std::uint8_t op, Visit visit) {
   switch (op) {
     case kAdd:
       return visit.template operator()<kAdd>();
@@ -52,13 +52,13 @@ constexpr auto WithArithmetic(std::uint8_t op, Visit visit) {
 
 // The five operations: the four above and the power.
 template <class Visit>
-constexpr auto WithOperation(std::uint8_t op, Visit visit) {
+auto WithOperation(std::uint8_t op, Visit visit) {
   if (op == kPow) return visit.template operator()<kPow>();
   return WithArithmetic(op, visit);
 }
 
 template <class Visit, std::size_t... I>
-constexpr auto WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
+auto WithPostAt(Post p, Visit visit, std::index_sequence<I...>) {
   decltype(visit.template operator()<Post::kNone>()) found{};
   static_cast<void>(((p == static_cast<Post>(I)
                           ? (found = visit.template operator()<static_cast<Post>(I)>(), true)
@@ -71,18 +71,18 @@ inline constexpr std::size_t kPostCount = static_cast<std::size_t>(Post::kSquare
 
 // Every post-step, the square included.
 template <class Visit>
-constexpr auto WithPost(Post p, Visit visit) {
+auto WithPost(Post p, Visit visit) {
   return WithPostAt(p, visit, std::make_index_sequence<kPostCount>{});
 }
 
 // The post-steps before End in their order (the square is the last).
 template <Post End, class Visit>
-constexpr auto WithPostBefore(Post p, Visit visit) {
+auto WithPostBefore(Post p, Visit visit) {
   return WithPostAt(p, visit, std::make_index_sequence<static_cast<std::size_t>(End)>{});
 }
 
 template <class Visit, std::size_t... I>
-constexpr auto WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
+auto WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequence<I...>) {
   decltype(visit.template operator()<kFirstFunction>()) found{};
   static_cast<void>(
       ((static_cast<std::size_t>(code) == kFirstFunction + I
@@ -94,7 +94,7 @@ constexpr auto WithFunctionAt(std::uint8_t code, Visit visit, std::index_sequenc
 }
 
 template <class Visit>
-constexpr auto WithFunction(std::uint8_t code, Visit visit) {
+auto WithFunction(std::uint8_t code, Visit visit) {
   return WithFunctionAt(code, visit, std::make_index_sequence<kFunctionCount>{});
 }
 
