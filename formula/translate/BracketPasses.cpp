@@ -219,7 +219,7 @@ constexpr std::array<InName, 256> kInName = [] {
   for (std::size_t c = 0; c < table.size(); ++c) {
     const char next = static_cast<char>(c);
     if (next > kLastNonLetter) table[c] = InName::kLook;
-    if ((IsLetter(next) && next != 'x') || next == '^') table[c] = InName::kAnyFollows;
+    if (IsNameLetter(next) || next == '^') table[c] = InName::kAnyFollows;
   }
   return table;
 }();

@@ -97,12 +97,23 @@ struct CharClass {
   std::uint8_t code = 0;
 };
 
-constexpr Kind KindOf(const Keyword& keyword) {
-  if (keyword.tokClass == kClassBracket) {
-    return keyword.tokCode == kOpenBracket ? kOpening : kClosing;
+// The kind of a token of class tokClass (TokClass) and code tokCode; kOther
+// for no class, which stands for "no token read yet".
+constexpr Kind KindOf(std::uint8_t tokClass, std::uint8_t tokCode) {
+  switch (tokClass) {
+    case kClassNumber:
+      return kNumber;
+    case kClassX:
+      return kX;
+    case kClassBracket:
+      return tokCode == kOpenBracket ? kOpening : kClosing;
+    case kClassOperator:
+      return tokCode == kAdd || tokCode == kSub ? kSign : kOperator;
+    case kClassFunction:
+      return kFunction;
+    default:
+      return kOther;
   }
-  if (keyword.tokClass == kClassFunction) return kFunction;
-  return keyword.tokCode == kAdd || keyword.tokCode == kSub ? kSign : kOperator;
 }
 
 constexpr std::array<CharClass, 256> kCharClasses = [] {
@@ -114,7 +125,8 @@ constexpr std::array<CharClass, 256> kCharClasses = [] {
   table[0].kind = kEnd;
   for (const Keyword& keyword : kKeywords) {
     if (keyword.word.size() == 1) {
-      table[static_cast<unsigned char>(keyword.word[0])] = {KindOf(keyword), keyword.tokCode};
+      table[static_cast<unsigned char>(keyword.word[0])] = {
+          KindOf(keyword.tokClass, keyword.tokCode), keyword.tokCode};
     }
   }
   return table;
@@ -429,27 +441,7 @@ constexpr std::array<std::uint8_t, kFailed + 1> kClassOfKind{kClassNumber,
                                                              0};
 
 Cursor CursorOf(const TranslatorState& state) {
-  Kind kind = kOther;
-  switch (state.TokClass) {
-    case kClassNumber:
-      kind = kNumber;
-      break;
-    case kClassX:
-      kind = kX;
-      break;
-    case kClassBracket:
-      kind = state.TokCode == kOpenBracket ? kOpening : kClosing;
-      break;
-    case kClassOperator:
-      kind = state.TokCode == kAdd || state.TokCode == kSub ? kSign : kOperator;
-      break;
-    case kClassFunction:
-      kind = kFunction;
-      break;
-    default:
-      break;
-  }
-  return Cursor{state.FPos, kind, state.TokCode};
+  return Cursor{state.FPos, KindOf(state.TokClass, state.TokCode), state.TokCode};
 }
 
 void Keep(TranslatorState& state, const Cursor& cursor) {
