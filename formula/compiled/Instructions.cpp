@@ -36,10 +36,6 @@ struct LoadStep {
 
 bool ExecFail(const Instr*, double, double, double&, double*) { return false; }
 
-bool AcceptsPost(const Step& step, Post post) { return StepTakesPost(step, post); }
-
-bool AcceptsStoreFirst(const Step& step) { return StepMayStoreFirst(step); }
-
 Handlers HandlerFor(const Step& step) {
   if (!StepIsCarried(step)) return {};
   switch (step.kind) {

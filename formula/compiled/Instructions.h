@@ -90,13 +90,6 @@ struct Step {
   ExponentPlan plan;
 };
 
-// Whether a step can carry the post-step (it has a handler for it).
-bool AcceptsPost(const Step& step, Post post);
-
-// Whether a step starts a new value without reading the accumulator, so that
-// it can put the accumulator aside first (saving a separate kStore).
-bool AcceptsStoreFirst(const Step& step);
-
 // The handler that fails whatever it is given, and a list of it alone, ready
 // before any code runs (CalcF points unused slot numbers at it).
 bool ExecFail(const Instr* ip, double x, double acc, double& y, double* spill);

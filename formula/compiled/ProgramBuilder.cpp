@@ -356,7 +356,7 @@ class Emitter {
   bool Attach(Post post, double k2) {
     if (post == Post::kNone || steps_.empty()) return false;
     Step& last = steps_.back();
-    if (last.post != Post::kNone || !StepTakesPost(last, post)) return false;
+    if (last.post != Post::kNone || !AcceptsPost(last, post)) return false;
     last.post = post;
     last.k2 = k2;
     return true;

@@ -88,8 +88,8 @@ constexpr bool MayStoreFirst(StepKind kind, Src l, Src r) {
   }
 }
 
-// The two rules for a whole step (AcceptsPost and AcceptsStoreFirst).
-constexpr bool StepTakesPost(const Step& step, Post post) {
+// Whether a step can carry the post-step (it has a handler for it).
+constexpr bool AcceptsPost(const Step& step, Post post) {
   switch (step.kind) {
     case StepKind::kBinary:
       return BinaryTakesPost(step.code, step.left, step.right, post);
@@ -107,14 +107,16 @@ constexpr bool StepTakesPost(const Step& step, Post post) {
   }
 }
 
-constexpr bool StepMayStoreFirst(const Step& step) {
+// Whether a step starts a new value without reading the accumulator, so that
+// it can put the accumulator aside first (saving a separate kStore).
+constexpr bool AcceptsStoreFirst(const Step& step) {
   return MayStoreFirst(step.kind, step.left, step.right);
 }
 
 // Whether a step as it stands has a handler at all: its post-step and its
 // store are ones it can carry.
 constexpr bool StepIsCarried(const Step& step) {
-  return StepTakesPost(step, step.post) && (!step.storeFirst || StepMayStoreFirst(step));
+  return AcceptsPost(step, step.post) && (!step.storeFirst || AcceptsStoreFirst(step));
 }
 
 }  // namespace F_mdl

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formula/ByteCode.h"
+#include "formula/compiled/StepRules.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/FunctionLibrary.h"
 
