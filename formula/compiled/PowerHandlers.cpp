@@ -113,11 +113,9 @@ Handlers PowerHandler(const Step& step) {
       });
     });
   }
-  return WithSource(ArgumentSource{}, step.left, [&]<Src L>() -> Handlers {
-    if (step.plan.kind == PlanKind::kIntegral) return PickPlanned<L, PlanKind::kIntegral, 0>(step);
-    if (!step.plan.admitted) return PickPlanned<L, PlanKind::kFractional, 0>(step);
-    if (step.plan.sign > 0.0) return PickPlanned<L, PlanKind::kFractional, 1>(step);
-    return PickPlanned<L, PlanKind::kFractional, -1>(step);
+  return WithSource(ArgumentSource{}, step.left, [&]<Src L>() {
+    return WithPlannedPower(
+        step.plan, [&]<PlanKind Kind, int Sign>() { return PickPlanned<L, Kind, Sign>(step); });
   });
 }
 

@@ -20,14 +20,10 @@ Kernel FunctionKernel(std::uint8_t code, Src left, Lanes into) {
 }
 
 Kernel PlannedPowerKernel(const Step& s) {
-  using Kind = ExponentPlan::Kind;
-  return WithSource(ArgumentSource{}, s.left, [&]<Src L>() -> Kernel {
-    if (s.plan.kind == Kind::kIntegral) {
-      return ScalarKernelOf<Eval<Planned<Kind::kIntegral, 0, Read<L>>>>();
-    }
-    if (!s.plan.admitted) return ScalarKernelOf<Eval<Planned<Kind::kFractional, 0, Read<L>>>>();
-    if (s.plan.sign > 0.0) return ScalarKernelOf<Eval<Planned<Kind::kFractional, 1, Read<L>>>>();
-    return ScalarKernelOf<Eval<Planned<Kind::kFractional, -1, Read<L>>>>();
+  return WithSource(ArgumentSource{}, s.left, [&]<Src L>() {
+    return WithPlannedPower(s.plan, [&]<ExponentPlan::Kind Kind, int Sign>() {
+      return ScalarKernelOf<Eval<Planned<Kind, Sign, Read<L>>>>();
+    });
   });
 }
 

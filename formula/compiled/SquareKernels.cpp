@@ -20,9 +20,8 @@ Kernel SquareKernel(Src left, Post folded, KernelCopy copy) {
 
 // (x0 op k)^2 or (k op x)^2.
 Kernel PairSquareKernel(const Step& s, Post folded, KernelCopy copy) {
-  const bool xPlusK = s.left == Src::kX0 && s.right == Src::kConst;
-  const bool kTimesX = s.left == Src::kConst && s.right == Src::kX;
-  if (!xPlusK && !kTimesX) return nullptr;
+  if (!IsConstantAndX(s.left, s.right)) return nullptr;
+  const bool xPlusK = s.left == Src::kX0;
   return WithArithmetic(s.code, [&]<std::uint8_t Op>() {
     return WithPostBefore<Post::kSquare>(folded, [&]<Post P>() -> Kernel {
       if constexpr (!PairSquareTakesPost(P)) {

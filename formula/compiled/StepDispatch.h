@@ -12,6 +12,7 @@
 
 #include "formula/ByteCode.h"
 #include "formula/compiled/Instructions.h"
+#include "formula/machine/PowerRule.h"
 
 namespace F_mdl {
 
@@ -55,6 +56,18 @@ template <class Visit>
 auto WithOperation(std::uint8_t op, Visit visit) {
   if (op == kPow) return visit.template operator()<kPow>();
   return WithArithmetic(op, visit);
+}
+
+// The forms of a power to an integral or fractional exponent planned in
+// advance: visit.template operator()<Kind, Sign>(), Sign as PlannedPower
+// takes it.
+template <class Visit>
+auto WithPlannedPower(const ExponentPlan& plan, Visit visit) {
+  using Kind = ExponentPlan::Kind;
+  if (plan.kind == Kind::kIntegral) return visit.template operator()<Kind::kIntegral, 0>();
+  if (!plan.admitted) return visit.template operator()<Kind::kFractional, 0>();
+  if (plan.sign > 0.0) return visit.template operator()<Kind::kFractional, 1>();
+  return visit.template operator()<Kind::kFractional, -1>();
 }
 
 template <class Visit, std::size_t... I>
