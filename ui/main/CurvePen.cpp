@@ -95,7 +95,7 @@ void CurvePen::Examine(const CurveSample& a, const CurveSample& b, int depth, bo
     return;
   }
   if (!checkSpread || !(change > steep_) || budget_ <= 0.0) {
-    Line(a.x, SaturateToSingle(a.y), b.x, SaturateToSingle(b.y));
+    Line(a.x, ya, b.x, yb);
     return;
   }
   const double m = a.x + (b.x - a.x) / 2.0;
@@ -105,7 +105,7 @@ void CurvePen::Examine(const CurveSample& a, const CurveSample& b, int depth, bo
   // The line is kept where it passes its middle within a pixel or so: the
   // change is then shared out along it, as a continuous function's is.
   if (Evaluate(m, mid) && std::fabs(mid.y - (a.y + (b.y - a.y) / 2.0)) <= sag_) {
-    Line(a.x, SaturateToSingle(a.y), b.x, SaturateToSingle(b.y));
+    Line(a.x, ya, b.x, yb);
     return;
   }
   Dispatch(a, mid, depth + 1);
@@ -164,8 +164,9 @@ bool CurvePen::Evaluate(double x, CurveSample& sample) {
 }
 
 void CurvePen::Plain(const CurveSample& a, const CurveSample& b) {
-  if (Inside(SaturateToSingle(a.y)) || Inside(SaturateToSingle(b.y)))
-    Line(a.x, SaturateToSingle(a.y), b.x, SaturateToSingle(b.y));
+  const float ya = SaturateToSingle(a.y);
+  const float yb = SaturateToSingle(b.y);
+  if (Inside(ya) || Inside(yb)) Line(a.x, ya, b.x, yb);
 }
 
 void CurvePen::DrawLine(float x1, float y1, float x2, float y2) {

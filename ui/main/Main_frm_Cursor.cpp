@@ -65,6 +65,14 @@ bool Passing(Qt::FocusReason reason) {
          reason == Qt::MenuBarFocusReason;
 }
 
+// Where a key finds the cursor: where it stands, or the centre of the view
+// when the view no longer shows it (the view moved without it, or it was
+// hidden).
+cursor_ops::Point KeyStart(const KeyboardCursor& cursor, const ViewState& state) {
+  const cursor_ops::Point at{cursor.X(), cursor.Y()};
+  return cursor.MarkShown() && cursor_ops::Inside(state, at) ? at : cursor_ops::Centre(state);
+}
+
 }  // namespace
 
 void Main_frm::SetUpCursor() {
@@ -183,12 +191,7 @@ QString Main_frm::CursorDescription(float X) const {
 }
 
 void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
-  // A key finds the cursor where the view no longer shows it (the view moved
-  // without it, or it was hidden): it starts again from the centre.
-  cursor_ops::Point cursor{cursor_->X(), cursor_->Y()};
-  if (!cursor_->MarkShown() || !cursor_ops::Inside(state_, cursor)) {
-    cursor = cursor_ops::Centre(state_);
-  }
+  cursor_ops::Point cursor = KeyStart(*cursor_, state_);
   const float step = (modifiers & Qt::ControlModifier) ? Picture1->WorldWidthOf(1.0)
                                                        : state_.Mas / cursor_ops::kStepsPerSpan;
   float dx = 0.0f;
@@ -246,10 +249,7 @@ void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
 // translated silently, then the click zoom with its refusals and beeps.
 void Main_frm::CursorZoom(bool in) {
   if (keyInterval_) DropInterval();
-  const cursor_ops::Point at =
-      cursor_->MarkShown() && cursor_ops::Inside(state_, {cursor_->X(), cursor_->Y()})
-          ? cursor_ops::Point{cursor_->X(), cursor_->Y()}
-          : cursor_ops::Centre(state_);
+  const cursor_ops::Point at = KeyStart(*cursor_, state_);
   if (state_.FEdited) {
     ApplyChanges(false, false);
   } else {

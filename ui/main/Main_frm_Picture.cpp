@@ -64,7 +64,6 @@ PlotPicture Main_frm::CurrentPicture() const {
                              shown.width(), shown.height());
   picture.background = Picture1->Background();
   picture.lineWidth = Picture1->LineWidth();
-  picture.penWidth = picture.lineWidth * picture.devicePixelRatio;
   if (foundMark_ && foundMark_->Mark()) {
     // The screen shows the mark over the image; the copy gets it the same way.
     picture.mark = *foundMark_->Mark();
@@ -79,7 +78,7 @@ PlotPicture Main_frm::CurrentPicture() const {
   }
   // Samples closer than a point's square join up, as the squares do on the
   // screen; further apart they leave the screen's gaps.
-  PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.penWidth)));
+  PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.PenWidth())));
   if (TracePlot(*Picture1, tracer, view, plot.options, plot.curves))
     picture.lines = tracer.TakeLines();
   return picture;

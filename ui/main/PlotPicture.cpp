@@ -29,16 +29,16 @@ void PaintPicture(QPainter& painter, const PlotPicture& picture, const QRectF& t
 
   // Points are squares of the line width centred on the samples, segments
   // have flat ends: the screen's shapes.
+  const double penWidth = picture.PenWidth();
   QPen pen;
-  pen.setWidthF(picture.penWidth);
+  pen.setWidthF(penWidth);
   pen.setJoinStyle(Qt::RoundJoin);
   for (const TracedLine& line : picture.lines) {
     const QColor colour = QColor::fromRgb(line.colour);
     if (line.points && line.at.size() == 1) {
-      const double half = picture.penWidth / 2.0;
+      const double half = penWidth / 2.0;
       const QPointF at = line.at.front();
-      painter.fillRect(QRectF(at.x() - half, at.y() - half, picture.penWidth, picture.penWidth),
-                       colour);
+      painter.fillRect(QRectF(at.x() - half, at.y() - half, penWidth, penWidth), colour);
       continue;
     }
     pen.setColor(colour);

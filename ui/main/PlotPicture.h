@@ -21,7 +21,6 @@ struct PlotPicture {
   WorldFrame frame;               // world edges, and the area in device pixels
   qreal devicePixelRatio = 1.0;   // of the screen the area is on
   QRgb background = 0xffffffffu;  // white also where the palette is dark
-  double penWidth = 1.0;          // device pixels
   int lineWidth = 1;              // logical pixels, 1 or 2
   std::vector<TracedLine> lines;
   std::optional<FoundMark> mark;
@@ -29,6 +28,8 @@ struct PlotPicture {
 
   // The area in device pixels and in logical ones.
   QSize PixelSize() const { return QSize(frame.PixelWidth(), frame.PixelHeight()); }
+  // The line width in device pixels.
+  double PenWidth() const { return lineWidth * devicePixelRatio; }
   QSizeF LogicalSize() const;
   // The world span across and up, in units.
   double WorldWidth() const;

@@ -91,6 +91,8 @@ struct MainWindow {
            status;
   }
   const ViewState& State() const { return window->State(); }
+  // Replaces the current formula and commits it with Enter.
+  void Formula(const QString& text) const;
 
  private:
   template <class T>
@@ -130,6 +132,11 @@ inline void RetypeField(QLineEdit* field, const QString& text) {
 }
 
 inline void PressEnter(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Return); }
+
+inline void MainWindow::Formula(const QString& text) const {
+  RetypeField(field, text);
+  PressEnter(field);
+}
 
 inline void ClickEntry(QListWidget* list, int row) {
   const QRect r = list->visualItemRect(list->item(row));

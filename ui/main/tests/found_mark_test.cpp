@@ -79,10 +79,6 @@ struct Fixture : MainWindow {
   Mouse mouse{canvas};
   QPointer<Chastnoe_frm> dialog;
 
-  void Formula(const QString& text) const {
-    RetypeField(field, text);
-    PressEnter(field);
-  }
   void AddFormula(const QString& text) const {
     QTest::mouseClick(add, Qt::LeftButton);
     RetypeField(field, text);

@@ -29,11 +29,6 @@ const QStringList kAxis{"Peresechenie_mnu", "Other1_mnu_0"};
 struct Fixture : MainWindow {
   Mouse mouse{canvas};
 
-  // Replaces the current formula and commits it with Enter.
-  void Formula(const QString& text) const {
-    RetypeField(field, text);
-    PressEnter(field);
-  }
   // Appends a committed, ticked formula; it becomes current.
   void AddFormula(const QString& text) const {
     QTest::mouseClick(add, Qt::LeftButton);

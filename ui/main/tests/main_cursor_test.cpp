@@ -94,10 +94,6 @@ struct Fixture : MainWindow {
     canvas->setFocus(Qt::TabFocusReason);
     return canvas->hasFocus() && cursor && cursor->MarkShown();
   }
-  void Formula(const QString& text) const {
-    RetypeField(field, text);
-    PressEnter(field);
-  }
 };
 
 }  // namespace

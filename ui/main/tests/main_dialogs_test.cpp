@@ -32,10 +32,6 @@ void PressCloseBox(QWidget* window) {
 struct Fixture : MainWindow {
   QPointer<Chastnoe_frm> dialog;
 
-  void Formula(const QString& text) const {
-    RetypeField(field, text);
-    PressEnter(field);
-  }
   void AddFormula(const QString& text) const {
     QTest::mouseClick(add, Qt::LeftButton);
     RetypeField(field, text);  // over the new entry's blank

@@ -99,10 +99,6 @@ void Key(QWidget* widget, Qt::Key key) {
 struct Fixture : MainWindow {
   Mouse mouse{canvas};
 
-  void Formula(const QString& text) const {
-    RetypeField(field, text);
-    PressEnter(field);
-  }
   void Select(float a, float b, const QStringList& path) {
     PopupAnswer answer(*window, path);
     mouse.Drag(Qt::RightButton, mouse.At(a, 0.0f), mouse.At(b, 0.0f));

@@ -20,10 +20,6 @@ const QString kDrawFailed = QStringLiteral("Ошибка при прорисов
 struct Fixture : MainWindow {
   void TypeScale(const QString& text) const { RetypeField(scale, text); }
   void Centre(float x, float y) const { window->SetCentr(x, y); }
-  void Formula(const QString& text) const {
-    RetypeField(field, text);
-    PressEnter(field);
-  }
   void Toggle(const char* name) const {
     QTest::mouseClick(Control<QToolButton>(*window, name), Qt::LeftButton);
   }
