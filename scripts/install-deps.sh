@@ -15,6 +15,9 @@ packages=(
   clang-tidy-14 clang-format-14 python3
   dpkg-dev file desktop-file-utils appstream lintian
   poppler-utils  # pdftoppm and pdftotext read the saved and printed PDFs in the tests
+  # Boost's headers give the interval arithmetic and the quadrature; MPFR is the
+  # tests' high-precision oracle for the function library.
+  libboost-dev libmpfr-dev
 )
 if [ "${WITH_DISPLAY_TOOLS:-0}" = 1 ]; then
   packages+=(xvfb xauth imagemagick x11-apps)
