@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/main/PictureExport.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/PlotPicture.h"
-#include "ui/main/PlotRenderer.h"
-#include "ui/main/PlotTracer.h"
-#include "ui/main/tests/BenchmarkFormulas.h"
+#include "ui/picture/PictureExport.h"
+#include "ui/picture/PlotPicture.h"
+#include "ui/picture/PlotTracer.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/tests/BenchmarkFormulas.h"
 
 namespace {
 

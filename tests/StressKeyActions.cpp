@@ -9,8 +9,8 @@
 #include "tests/StressRunner.h"
 #include "tests/StressSupport.h"
 #include "ui/main/CursorOps.h"
-#include "ui/main/KeyboardCursor.h"
-#include "ui/main/PlotCanvas.h"
+#include "ui/plot/KeyboardCursor.h"
+#include "ui/plot/PlotCanvas.h"
 
 using namespace stress;
 

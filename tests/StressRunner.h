@@ -17,9 +17,9 @@
 #include "tests/FormulaGenerator.h"
 #include "tests/PopupPicker.h"
 #include "tests/WindowChecks.h"
-#include "ui/main/PictureDialogs.h"
 #include "ui/main/ViewState.h"
 #include "ui/main/tests/MainWindowDriver.h"
+#include "ui/picture/PictureDialogs.h"
 
 class Chastnoe_frm;
 class QComboBox;

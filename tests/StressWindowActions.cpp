@@ -20,10 +20,10 @@
 #include "tests/StressSupport.h"
 #include "ui/common/NumberText.h"
 #include "ui/help/Help_frm.h"
-#include "ui/main/LineMarker.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewText.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/LineMarker.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/WorldFrame.h"
 #include "ui/point/Chastnoe_frm.h"
 
 using namespace stress;

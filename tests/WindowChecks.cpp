@@ -16,9 +16,9 @@
 #include "formula/F_mdl.h"
 #include "ui/main/MainWindowDesign.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/WorldFrame.h"
 #include "ui/main/tests/MainWindowDriver.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/WorldFrame.h"
 #include "ui/point/Chastnoe_frm.h"
 
 namespace checks {

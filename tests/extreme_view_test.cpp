@@ -24,10 +24,10 @@
 #include "tests/PopupPicker.h"
 #include "tests/WindowChecks.h"
 #include "ui/common/NumberText.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewText.h"
-#include "ui/main/WorldFrame.h"
 #include "ui/main/tests/MainWindowDriver.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/WorldFrame.h"
 #include "ui/point/Chastnoe_frm.h"
 
 using namespace driver;

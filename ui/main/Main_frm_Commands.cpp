@@ -11,8 +11,8 @@
 #include "search/Functions_Mdl.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
-#include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
+#include "ui/plot/LineMarker.h"
 
 namespace {
 

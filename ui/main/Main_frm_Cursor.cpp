@@ -27,11 +27,11 @@
 #include "ui/common/Beep.h"
 #include "ui/main/CursorOps.h"
 #include "ui/main/IntervalText.h"
-#include "ui/main/KeyboardCursor.h"
-#include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewText.h"
+#include "ui/plot/KeyboardCursor.h"
+#include "ui/plot/LineMarker.h"
+#include "ui/plot/PlotCanvas.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ui/help/Help_frm.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
+#include "ui/plot/PlotCanvas.h"
 
 namespace {
 

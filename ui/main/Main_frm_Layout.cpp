@@ -12,9 +12,9 @@
 
 #include "ui/main/MainWindowDesign.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/WindowLayout.h"
+#include "ui/plot/PlotCanvas.h"
 
 int Main_frm::OuterWidth() const { return twips::FromPixels(width()) + twips::kFrameWidth; }
 

@@ -7,10 +7,10 @@
 
 #include "formula/F_mdl.h"
 #include "ui/common/NumberText.h"
-#include "ui/main/FoundMark.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/PlotRenderer.h"
+#include "ui/plot/FoundMark.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRenderer.h"
 
 namespace {
 

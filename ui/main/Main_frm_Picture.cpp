@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "ui/main/ContextMenu.h"
-#include "ui/main/FoundMark.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PictureDialogs.h"
-#include "ui/main/PictureExport.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/PlotPicture.h"
-#include "ui/main/PlotRenderer.h"
-#include "ui/main/PlotTracer.h"
+#include "ui/picture/PictureDialogs.h"
+#include "ui/picture/PictureExport.h"
+#include "ui/picture/PlotPicture.h"
+#include "ui/picture/PlotTracer.h"
+#include "ui/plot/FoundMark.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRenderer.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/IntervalText.h"
-#include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/ViewText.h"
+#include "ui/plot/LineMarker.h"
+#include "ui/plot/PlotCanvas.h"
 
 namespace {
 

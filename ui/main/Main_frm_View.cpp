@@ -9,9 +9,9 @@
 #include "ui/common/NumberText.h"
 #include "ui/common/Twips.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/ViewText.h"
+#include "ui/plot/PlotCanvas.h"
 
 namespace {
 constexpr int kThinLine = 1;

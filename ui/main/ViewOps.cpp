@@ -6,7 +6,7 @@
 
 #include "search/SingleRange.h"
 #include "ui/common/NumberText.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/WorldFrame.h"
 
 namespace view_ops {
 namespace {

@@ -19,11 +19,11 @@
 #include <memory>
 
 #include "ui/common/Beep.h"
-#include "ui/main/LineMarker.h"
 #include "ui/main/MainWindowDesign.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/StatusLine.h"
+#include "ui/plot/LineMarker.h"
+#include "ui/plot/PlotCanvas.h"
 
 namespace driver {
 

@@ -17,10 +17,10 @@
 #include <functional>
 #include <utility>
 
-#include "ui/main/LineMarker.h"
 #include "ui/main/Main_frm.h"
-#include "ui/main/PlotCanvas.h"
 #include "ui/main/tests/MainWindowDriver.h"
+#include "ui/plot/LineMarker.h"
+#include "ui/plot/PlotCanvas.h"
 
 namespace pointer {
 

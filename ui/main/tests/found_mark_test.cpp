@@ -16,9 +16,9 @@
 #include <numbers>
 #include <vector>
 
-#include "ui/main/FoundMark.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
+#include "ui/plot/FoundMark.h"
 #include "ui/point/Chastnoe_frm.h"
 
 using namespace driver;

@@ -16,10 +16,10 @@
 
 #include "ui/common/NumberText.h"
 #include "ui/main/CursorOps.h"
-#include "ui/main/KeyboardCursor.h"
 #include "ui/main/ViewText.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
+#include "ui/plot/KeyboardCursor.h"
 
 using namespace driver;
 using pointer::Mouse;

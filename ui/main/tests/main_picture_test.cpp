@@ -21,11 +21,11 @@
 #include <QTimer>
 #include <optional>
 
-#include "ui/main/PictureDialogs.h"
-#include "ui/main/PictureExport.h"
-#include "ui/main/PlotTracer.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
+#include "ui/picture/PictureDialogs.h"
+#include "ui/picture/PictureExport.h"
+#include "ui/picture/PlotTracer.h"
 
 using namespace driver;
 

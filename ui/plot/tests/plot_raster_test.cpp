@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "ui/main/PlotRaster.h"
+#include "ui/plot/PlotRaster.h"
 
 namespace {
 

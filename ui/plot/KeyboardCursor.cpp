@@ -1,10 +1,10 @@
-#include "ui/main/KeyboardCursor.h"
+#include "ui/plot/KeyboardCursor.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
 
-#include "ui/main/PlotCanvas.h"
+#include "ui/plot/PlotCanvas.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/main/PlotRenderer.h"
+#include "ui/plot/PlotRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/main/CurvePen.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/PlotTracer.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/picture/PlotTracer.h"
+#include "ui/plot/CurvePen.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/WorldFrame.h"
 
 namespace {
 

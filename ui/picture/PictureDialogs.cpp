@@ -1,4 +1,4 @@
-#include "ui/main/PictureDialogs.h"
+#include "ui/picture/PictureDialogs.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>

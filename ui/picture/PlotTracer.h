@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/WorldFrame.h"
 
 // One stroke of the picture: a grid line, an axis, a run of joined segments,
 // or a run of point mode's samples each closer than a pixel to the one before

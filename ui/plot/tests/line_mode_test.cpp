@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/PlotRenderer.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/WorldFrame.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
 class QPainter;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/main/LineMarker.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/PlotRenderer.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/LineMarker.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/WorldFrame.h"
 
 Q_DECLARE_METATYPE(PlotView)
 

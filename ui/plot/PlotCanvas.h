@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <span>
 
-#include "ui/main/PlotRaster.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/PlotRaster.h"
+#include "ui/plot/WorldFrame.h"
 
 class LineMarker;
 class PlotTracer;

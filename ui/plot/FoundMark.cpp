@@ -1,4 +1,4 @@
-#include "ui/main/FoundMark.h"
+#include "ui/plot/FoundMark.h"
 
 #include <QEvent>
 #include <QFont>
@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "ui/common/WindowText.h"
-#include "ui/main/PlotCanvas.h"
+#include "ui/plot/PlotCanvas.h"
 
 QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap) {
   double left = centre.x() + gap;

@@ -1,9 +1,9 @@
-#include "ui/main/PlotTracer.h"
+#include "ui/picture/PlotTracer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/main/SegmentRaster.h"
+#include "ui/plot/SegmentRaster.h"
 
 namespace {
 // Lines are cut a few pixels outside the area, so that their ends never show

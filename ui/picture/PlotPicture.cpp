@@ -1,4 +1,4 @@
-#include "ui/main/PlotPicture.h"
+#include "ui/picture/PlotPicture.h"
 
 #include <QColor>
 #include <QPainter>

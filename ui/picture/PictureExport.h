@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <span>
 
-#include "ui/main/PlotPicture.h"
+#include "ui/picture/PlotPicture.h"
 
 class QMimeData;
 class QPagedPaintDevice;

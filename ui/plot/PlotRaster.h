@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/WorldFrame.h"
 
 class PlotRaster {
  public:

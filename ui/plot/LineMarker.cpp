@@ -1,4 +1,4 @@
-#include "ui/main/LineMarker.h"
+#include "ui/plot/LineMarker.h"
 
 #include <QPainter>
 #include <QPen>

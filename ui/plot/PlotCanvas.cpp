@@ -1,4 +1,4 @@
-#include "ui/main/PlotCanvas.h"
+#include "ui/plot/PlotCanvas.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/main/LineMarker.h"
-#include "ui/main/PixelRounding.h"
-#include "ui/main/PlotTracer.h"
+#include "ui/picture/PlotTracer.h"
+#include "ui/plot/LineMarker.h"
+#include "ui/plot/PixelRounding.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ui/main/PlotRaster.h"
+#include "ui/plot/PlotRaster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "ui/main/PixelRounding.h"
-#include "ui/main/SegmentRaster.h"
+#include "ui/plot/PixelRounding.h"
+#include "ui/plot/SegmentRaster.h"
 
 namespace {
 

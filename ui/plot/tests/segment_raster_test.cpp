@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/main/SegmentRaster.h"
+#include "ui/plot/SegmentRaster.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/main/CurvePen.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/PlotRenderer.h"
-#include "ui/main/tests/BenchmarkFormulas.h"
+#include "ui/plot/CurvePen.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/tests/BenchmarkFormulas.h"
 
 namespace rules {
 

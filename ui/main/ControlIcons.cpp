@@ -1,4 +1,4 @@
-#include "ui/main/WindowPictures.h"
+#include "ui/main/ControlIcons.h"
 
 #include <QApplication>
 #include <QIconEngine>

@@ -1,10 +1,10 @@
-#include "ui/main/SegmentRaster.h"
+#include "ui/plot/SegmentRaster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "ui/main/PixelRounding.h"
+#include "ui/plot/PixelRounding.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "ui/main/FoundMark.h"
-#include "ui/main/PlotTracer.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/picture/PlotTracer.h"
+#include "ui/plot/FoundMark.h"
+#include "ui/plot/WorldFrame.h"
 
 class QPainter;
 

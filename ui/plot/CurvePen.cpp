@@ -1,11 +1,11 @@
-#include "ui/main/CurvePen.h"
+#include "ui/plot/CurvePen.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "formula/F_mdl.h"
-#include "ui/main/PlotCanvas.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/WorldFrame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/main/PictureExport.h"
+#include "ui/picture/PictureExport.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -15,8 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ui/main/PlotRenderer.h"
-#include "ui/main/WorldFrame.h"
+#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
 
