@@ -1,8 +1,8 @@
 // Full redraws of the plotting area (DrawPlot with clearing) into the
-// retained image: one and ten ticked formulas, points and segments, the
-// designed 376 x 376 area, 1600 x 1000 and 3840 x 2160, line width 1 and 2.
-// The redraws pan: every other one moves the view by a few pixels, so that
-// clearing has the previous picture to remove, as during a drag.
+// retained image of a PlotRaster, without a widget: one and ten ticked formulas, points and
+// segments, the designed 376 x 376 area, 1600 x 1000 and 3840 x 2160, line width 1 and 2. The
+// redraws pan: every other one moves the view by a few pixels, so that clearing has the previous
+// picture to remove, as during a drag.
 //
 // Yardsticks, measured in the same run: the plain CalcF loop over the
 // samples of point mode (one call per sample, nothing drawn), and one
@@ -12,16 +12,16 @@
 // the smallest scale whose point step is still above zero, against scale
 // 10: the number of samples stays bounded, so the redraw is no slower.
 //
-// The picture commands' share: the same drawing traced as lines (TracePlot)
-// and painted into an SVG, for ten formulas on the designed area; a copy to
+// The picture commands' share: the same drawing traced as lines (DrawPlot on
+// a PlotTracer) and painted into an SVG, for ten formulas on the designed area; a copy to
 // the clipboard costs about the two together.
 //
 // On a busy machine run it pinned with --benchmark_repetitions=5 (or more):
 // the summary takes the fastest repetition of each benchmark.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QImage>
 #include <array>
 #include <cmath>
@@ -34,7 +34,7 @@
 #include "ui/picture/PictureExport.h"
 #include "ui/picture/PlotPicture.h"
 #include "ui/picture/PlotTracer.h"
-#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRaster.h"
 #include "ui/plot/PlotRenderer.h"
 #include "ui/plot/tests/BenchmarkFormulas.h"
 
@@ -51,6 +51,15 @@ constexpr std::array<Area, 3> kAreas{
     {{"376x376", 376, 376}, {"1600x1000", 1600, 1000}, {"3840x2160", 3840, 2160}}};
 
 constexpr float kMas = 10.0f;
+// The plotting area's background on a light palette.
+constexpr QRgb kBackground = 0xffffffffu;
+
+// A raster of the area's size at one device pixel to a logical one, as an
+// unscaled plotting area has.
+void PrepareRaster(PlotRaster& raster, const Area& area, int lineWidth) {
+  raster.SetLineWidth(lineWidth, 1.0);
+  raster.PrepareSurface(QSize(area.width, area.height), 1.0, kBackground);
+}
 
 // The smallest scale whose point step Shag / 100, a single, is above zero:
 // below it every step of point mode would be zero.
@@ -77,21 +86,21 @@ std::vector<PlotCurve> Curves(int formulas) {
 
 void Redraw(benchmark::State& state, int formulas, bool points, Area area, int lineWidth,
             float mas) {
-  PlotCanvas canvas;
-  canvas.resize(area.width, area.height);
-  canvas.SetLineWidth(lineWidth);
-  const std::vector<PlotCurve> curves = Curves(formulas);
+  PlotRaster raster;
+  PrepareRaster(raster, area, lineWidth);
   // A pan of about four pixels.
   const float shift = 4.0f * mas / static_cast<float>(area.height);
-  const std::array<PlotView, 2> views{ViewFor(area, mas, 0.0f), ViewFor(area, mas, shift)};
   const PlotOptions options{true, points};
+  const std::array<PlotRequest, 2> requests{
+      PlotRequest{ViewFor(area, mas, 0.0f), options, Curves(formulas)},
+      PlotRequest{ViewFor(area, mas, shift), options, Curves(formulas)}};
   std::size_t k = 0;
   for (auto _ : state) {
-    if (!DrawPlot(canvas, views[k++ % 2], options, curves, true)) {
+    if (!DrawPlot(raster, requests[k++ % 2], true)) {
       state.SkipWithError("DrawPlot failed");
       break;
     }
-    benchmark::DoNotOptimize(canvas.RetainedImage().constBits());
+    benchmark::DoNotOptimize(raster.RetainedImage().constBits());
   }
 }
 
@@ -124,17 +133,15 @@ void Fill(benchmark::State& state, Area area) {
 // The lines of one picture, and with `svg` the SVG file made from them.
 void Picture(benchmark::State& state, bool points, bool svg) {
   const Area& area = kAreas[0];
-  const PlotView view = ViewFor(area, kMas, 0.0f);
-  const std::vector<PlotCurve> curves = Curves(10);
-  const PlotOptions options{true, points};
-  PlotCanvas canvas;
-  canvas.resize(area.width, area.height);
-  if (!DrawPlot(canvas, view, options, curves, true)) state.SkipWithError("DrawPlot failed");
+  const PlotRequest request{ViewFor(area, kMas, 0.0f), PlotOptions{true, points}, Curves(10)};
+  PlotRaster raster;
+  PrepareRaster(raster, area, 1);
+  if (!DrawPlot(raster, request, true)) state.SkipWithError("DrawPlot failed");
   PlotPicture picture;
-  picture.frame = canvas.World();
+  picture.frame = raster.World();
   for (auto _ : state) {
-    PlotTracer tracer(picture.frame, 1.0);
-    if (!TracePlot(canvas, tracer, view, options, curves)) {
+    PlotTracer tracer(picture.frame, 1.0, raster.Persistent(), raster.PenWidth());
+    if (!DrawPlot(tracer, request, false)) {
       state.SkipWithError("TracePlot failed");
       break;
     }
@@ -246,7 +253,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  QApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
 
   F_mdl::InitF(static_cast<std::int32_t>(kFormulas.size()) - 1);
   for (std::size_t i = 0; i < kFormulas.size(); ++i) {

@@ -30,7 +30,7 @@
 #include "ui/main/WindowLayout.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PlotCanvas.h"
-#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/PlotRequest.h"
 #include "ui/point/Chastnoe_frm.h"
 
 namespace {
@@ -371,7 +371,7 @@ PlotRequest Main_frm::CurrentPlot() const {
 
 void Main_frm::Prorisovka(bool RunCls) {
   const PlotRequest plot = CurrentPlot();
-  if (!DrawPlot(*Picture1, plot.view, plot.options, plot.curves, RunCls)) {
+  if (!Picture1->Draw(plot, RunCls)) {
     Status_lbl->setText(kDrawFailed);
     drawFailed_ = true;
   } else if (drawFailed_) {

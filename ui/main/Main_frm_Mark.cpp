@@ -10,7 +10,7 @@
 #include "ui/main/Main_frm.h"
 #include "ui/plot/FoundMark.h"
 #include "ui/plot/PlotCanvas.h"
-#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/PlotColours.h"
 
 namespace {
 

@@ -78,9 +78,9 @@ PlotPicture Main_frm::CurrentPicture() const {
   }
   // Samples closer than a point's square join up, as the squares do on the
   // screen; further apart they leave the screen's gaps.
-  PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.PenWidth())));
-  if (TracePlot(*Picture1, tracer, view, plot.options, plot.curves))
-    picture.lines = tracer.TakeLines();
+  PlotTracer tracer(picture.frame, std::max(1.0, std::round(picture.PenWidth())),
+                    Picture1->Persistent(), Picture1->LineWidth() * Picture1->devicePixelRatioF());
+  if (DrawPlot(tracer, plot, false)) picture.lines = tracer.TakeLines();
   return picture;
 }
 

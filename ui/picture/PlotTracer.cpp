@@ -17,10 +17,19 @@ constexpr double kVertexSpacing = 0.25;
 double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 }  // namespace
 
-PlotTracer::PlotTracer(const WorldFrame& frame, double gap)
-    : frame_(frame), gap_(gap), margin_(kClipMargin + gap) {}
+PlotTracer::PlotTracer(const WorldFrame& frame, double gap, bool persistent, double penWidth)
+    : frame_(frame),
+      gap_(gap),
+      persistent_(persistent),
+      penWidth_(penWidth),
+      margin_(kClipMargin + gap) {}
 
-void PlotTracer::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
+PlotSurface::Start PlotTracer::BeginDrawing(float left, float top, float right, float bottom,
+                                            bool /*clear*/) {
+  return WorldFrame::Usable(left, top, right, bottom) ? Start::kReady : Start::kFailed;
+}
+
+bool PlotTracer::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
   pointRunOpen_ = false;
   double ax = frame_.PixelX(x1);
   double ay = frame_.PixelY(y1);
@@ -28,7 +37,7 @@ void PlotTracer::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
   double by = frame_.PixelY(y2);
   if (!ClipSegment(ax, ay, bx, by, -margin_, -margin_, frame_.PixelWidth() + margin_,
                    frame_.PixelHeight() + margin_)) {
-    return;
+    return true;
   }
   const QPointF from(ax, ay);
   const QPointF to(bx, by);
@@ -37,14 +46,15 @@ void PlotTracer::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
     TracedLine& last = lines_.back();
     if (!last.points && last.colour == colour && last.at.size() >= 2 && last.at.back() == from) {
       last.at.append(to);
-      return;
+      return true;
     }
   }
   lines_.push_back(TracedLine{colour, false, QPolygonF{from, to}});
+  return true;
 }
 
-void PlotTracer::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
-                           PlotCanvas::PointTrail& trail) {
+bool PlotTracer::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
+                           PointTrail& trail) {
   // The trail only tells a new curve from the next run of the same one.
   if (trail.c0 < 0) {
     pointRunOpen_ = false;
@@ -56,6 +66,7 @@ void PlotTracer::SetPoints(std::span<const float> xs, std::span<const float> ys,
     const double py = frame_.PixelY(ys[i]);
     if (std::isfinite(px) && std::isfinite(py)) AddPoint(QPointF(px, py), colour);
   }
+  return true;
 }
 
 void PlotTracer::AddPoint(QPointF at, QRgb colour) {

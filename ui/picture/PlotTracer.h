@@ -1,6 +1,6 @@
 // The plot as lines rather than pixels, for the pictures that leave the
-// program: the renderer's samples (TracePlot) recorded in the device pixels
-// of the plotting area, ready to be painted at any size.
+// program: the renderer's drawing (DrawPlot on a tracer) recorded in the
+// device pixels of the plotting area, ready to be painted at any size.
 #pragma once
 
 #include <QPolygonF>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotSurface.h"
 #include "ui/plot/WorldFrame.h"
 
 // One stroke of the picture: a grid line, an axis, a run of joined segments,
@@ -24,16 +24,26 @@ struct TracedLine {
 
 // Takes the calls the renderer makes on the plotting area, with the same
 // meaning, and keeps the lines they stand for.
-class PlotTracer {
+class PlotTracer : public PlotSurface {
  public:
   // `frame`: the world edges and the device pixels of the plotting area;
   // samples further apart than `gap` device pixels are not joined.
-  PlotTracer(const WorldFrame& frame, double gap);
+  // `persistent` and `penWidth` (device pixels) are the area's: they choose
+  // the mode and the pen as the area's drawing does.
+  PlotTracer(const WorldFrame& frame, double gap, bool persistent = true, double penWidth = 1.0);
 
-  void DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
+  // The frame stays the one given; nothing is cleared.
+  Start BeginDrawing(float left, float top, float right, float bottom, bool clear) override;
+  void EndDrawing() override {}
+  bool Redraws() const override { return false; }
+  const WorldFrame& World() const override { return frame_; }
+  bool Persistent() const override { return persistent_; }
+  double PenWidth() const override { return penWidth_; }
+
+  bool DrawLine(float x1, float y1, float x2, float y2, QRgb colour) override;
   // A fresh trail starts a new curve.
-  void SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
-                 PlotCanvas::PointTrail& trail);
+  bool SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
+                 PointTrail& trail) override;
 
   const std::vector<TracedLine>& Lines() const { return lines_; }
   std::vector<TracedLine> TakeLines() { return std::move(lines_); }
@@ -43,6 +53,8 @@ class PlotTracer {
 
   WorldFrame frame_;
   double gap_;
+  bool persistent_;
+  double penWidth_;
   double margin_;  // segments are cut this far outside the area
   std::vector<TracedLine> lines_;
   bool pointRunOpen_ = false;  // the last line is a run of points that may go on

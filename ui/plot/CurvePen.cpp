@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "formula/F_mdl.h"
-#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotSurface.h"
 #include "ui/plot/WorldFrame.h"
 
 namespace {
@@ -35,9 +35,9 @@ constexpr double kLeastBudget = 4096.0;
 
 }  // namespace
 
-CurvePen::CurvePen(PlotCanvas& canvas, const PlotView& view, std::int32_t slot, QRgb colour)
-    : canvas_(canvas), slot_(slot), colour_(colour), ymin_(view.Ymin), ymax_(view.Ymax) {
-  const WorldFrame& frame = canvas.World();
+CurvePen::CurvePen(PlotSurface& surface, const PlotView& view, std::int32_t slot, QRgb colour)
+    : surface_(surface), slot_(slot), colour_(colour), ymin_(view.Ymin), ymax_(view.Ymax) {
+  const WorldFrame& frame = surface.World();
   viewHeight_ = static_cast<double>(view.Ymax) - view.Ymin;
   pixelHeight_ = std::fabs(frame.WorldHeight(1.0));
   steep_ = kSteepPixels * pixelHeight_;
@@ -46,7 +46,7 @@ CurvePen::CurvePen(PlotCanvas& canvas, const PlotView& view, std::int32_t slot, 
   pixelsPerUnitX_ = frame.PixelX(1.0) - frame.PixelX(0.0);
   pixelsPerUnitY_ = frame.PixelY(1.0) - frame.PixelY(0.0);
   budget_ = std::max(kLeastBudget, kLookInsidePerColumn * frame.PixelWidth());
-  thin_ = canvas.LineWidth() * canvas.devicePixelRatioF() <= 1.0;
+  thin_ = surface.PenWidth() <= 1.0;
 }
 
 void CurvePen::Edge(const CurveSample& a, const CurveSample& b) {
@@ -170,5 +170,5 @@ void CurvePen::Plain(const CurveSample& a, const CurveSample& b) {
 }
 
 void CurvePen::DrawLine(float x1, float y1, float x2, float y2) {
-  canvas_.DrawLine(x1, y1, x2, y2, colour_);
+  surface_.DrawLine(x1, y1, x2, y2, colour_);
 }

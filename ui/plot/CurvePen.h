@@ -15,10 +15,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ui/plot/PlotRenderer.h"
+#include "ui/plot/PlotRequest.h"
 #include "ui/plot/WorldFrame.h"
 
-class PlotCanvas;
+class PlotSurface;
 
 // A sample of the curve: its value y at x, when ok.
 struct CurveSample {
@@ -37,7 +37,7 @@ class CurvePen {
   // near a diagonal.
   static constexpr double kDiagonal = 0.5;
 
-  CurvePen(PlotCanvas& canvas, const PlotView& view, std::int32_t slot, QRgb colour);
+  CurvePen(PlotSurface& surface, const PlotView& view, std::int32_t slot, QRgb colour);
 
   // The segment between two neighbouring samples, a.x < b.x; `next` is the
   // sample after b, or null when it is not known yet. Segments come in order.
@@ -127,7 +127,7 @@ class CurvePen {
   void DrawLine(float x1, float y1, float x2, float y2);
   bool Inside(float y) const { return ymin_ < y && y < ymax_; }
 
-  PlotCanvas& canvas_;
+  PlotSurface& surface_;
   std::int32_t slot_;
   QRgb colour_;
   float ymin_;

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/picture/PlotTracer.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PixelRounding.h"
+#include "ui/plot/PlotRenderer.h"
 
 namespace {
 
@@ -84,29 +84,23 @@ void PlotCanvas::Clear() {
 
 bool PlotCanvas::ClearsDrawnOnly() const { return raster_.ClearsDrawnOnly(Background()); }
 
+bool PlotCanvas::Draw(const PlotRequest& request, bool clear) {
+  PrepareSurface();
+  const bool drawn = DrawPlot(raster_, request, clear);
+  update();
+  return drawn;
+}
+
 void PlotCanvas::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
-  if (tracer_) {
-    tracer_->DrawLine(x1, y1, x2, y2, colour);
-    return;
-  }
   if (raster_.DrawLine(x1, y1, x2, y2, colour) && !InBatch()) update();
 }
 
 void PlotCanvas::SetPoint(float x, float y, QRgb colour) {
-  if (tracer_) {
-    PointTrail trail;
-    tracer_->SetPoints(std::span<const float>(&x, 1), std::span<const float>(&y, 1), colour, trail);
-    return;
-  }
   if (raster_.SetPoint(x, y, colour) && !InBatch()) update();
 }
 
 void PlotCanvas::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
                            PointTrail& trail) {
-  if (tracer_) {
-    tracer_->SetPoints(xs, ys, colour, trail);
-    return;
-  }
   if (raster_.SetPoints(xs, ys, colour, trail) && !InBatch()) update();
 }
 

@@ -1,6 +1,7 @@
 // Picture1: the plotting area. Shows a PlotRaster at the widget's size in
 // device pixels, maps world coordinates onto the widget, places children in
-// world units and reports pointer events in world units.
+// world units and reports pointer events in world units. The renderer draws
+// on the raster (Draw).
 #pragma once
 
 #include <QImage>
@@ -13,7 +14,7 @@
 #include "ui/plot/WorldFrame.h"
 
 class LineMarker;
-class PlotTracer;
+struct PlotRequest;
 
 class PlotCanvas : public QWidget {
   Q_OBJECT
@@ -44,10 +45,11 @@ class PlotCanvas : public QWidget {
   // Whether the next Clear sets back only what was drawn.
   bool ClearsDrawnOnly() const;
 
-  // While a tracer is set, DrawLine, SetPoint and SetPoints go to it and
-  // leave the pixels alone: the renderer's drawing recorded as lines
-  // (TracePlot).
-  void SetTracer(PlotTracer* tracer) { tracer_ = tracer; }
+  // The plot drawn on the raster at the widget's present size (DrawPlot),
+  // and shown.
+  bool Draw(const PlotRequest& request, bool clear);
+  // The pixels the widget shows, to draw on directly.
+  PlotRaster& Raster() { return raster_; }
 
   void SetLineWidth(int width);  // 1 or 2 device-independent pixels
   int LineWidth() const { return raster_.LineWidth(); }
@@ -103,5 +105,4 @@ class PlotCanvas : public QWidget {
 
  private:
   PlotRaster raster_;
-  PlotTracer* tracer_ = nullptr;
 };

@@ -116,6 +116,9 @@ void PlotRaster::LogBand(int c0, int r0, int c1, int r1) {
 const QImage& PlotRaster::ShownImage() const { return persistent_ ? retained_ : scratch_; }
 
 bool PlotRaster::PrepareSurface(QSize device, qreal dpr, QRgb background) {
+  device_ = device;
+  ratio_ = dpr;
+  background_ = background;
   const bool sameSize = retained_.size() == device;
   const bool sameRatio = retained_.isNull() || retained_.devicePixelRatio() == dpr;
   if (!sameSize || !sameRatio) {
@@ -174,6 +177,15 @@ bool PlotRaster::BeginBatch(qreal ratio) {
   UpdateSizes(ratio);
   batchPixels_ = PixelBuffer{bits, target.bytesPerLine(), target.width(), target.height()};
   return true;
+}
+
+PlotSurface::Start PlotRaster::BeginDrawing(float left, float top, float right, float bottom,
+                                            bool clear) {
+  if (device_.isEmpty()) return Start::kNothingToDrawOn;
+  if (!SetWorld(left, top, right, bottom)) return Start::kFailed;
+  if (!BeginBatch(ratio_)) return Start::kFailed;
+  if (clear) Clear(background_);
+  return Start::kReady;
 }
 
 bool PlotRaster::EndBatch() {

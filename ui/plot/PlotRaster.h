@@ -3,7 +3,7 @@
 // frame mapped onto it, the points, bands and strokes drawn into it, and the
 // log of what was drawn, which lets a clear set back only those pixels.
 // PlotCanvas shows it and feeds it the widget's size, pixel ratio and
-// background.
+// background; the renderer draws on it as a PlotSurface.
 #pragma once
 
 #include <QImage>
@@ -14,21 +14,22 @@
 #include <span>
 #include <vector>
 
+#include "ui/plot/PlotSurface.h"
 #include "ui/plot/WorldFrame.h"
 
-class PlotRaster {
+class PlotRaster : public PlotSurface {
  public:
   // The world edges shown: left and right x, top and bottom y. Edges that
   // cannot carry a coordinate system (WorldFrame::Usable) are refused, false,
   // and the previous frame stays.
   bool SetWorld(float left, float top, float right, float bottom);
-  const WorldFrame& World() const { return frame_; }
+  const WorldFrame& World() const override { return frame_; }
 
   // Drawing goes to the retained image while persistent drawing is on,
   // otherwise to a scratch image shown in its place. False when it was
   // already so.
   bool SetPersistent(bool on);
-  bool Persistent() const { return persistent_; }
+  bool Persistent() const override { return persistent_; }
 
   // In world units, on the drawing target, at the line width. A point is a
   // square of the line width; a sloping segment is the stroke of a pen of
@@ -40,17 +41,15 @@ class PlotRaster {
   // gives the same picture, sets back to the background only the pixels
   // drawn since the last clear.
   bool Clear(QRgb background);
-  bool DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
+  bool DrawLine(float x1, float y1, float x2, float y2, QRgb colour) override;
   bool SetPoint(float x, float y, QRgb colour);
 
   // The points (xs[i], ys[i]) of one curve, as SetPoint sets them. A point
   // whose pixels are those of the point before it on the same trail is
   // skipped; pixels are written without being read.
-  struct PointTrail {
-    int c0 = -1, r0 = -1, c1 = -1, r1 = -1;  // the pixels the last point covered
-  };
+  using PointTrail = ::PointTrail;
   bool SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
-                 PointTrail& trail);
+                 PointTrail& trail) override;
   // Whether the next Clear with this background sets back only what was
   // drawn.
   bool ClearsDrawnOnly(QRgb background) const;
@@ -58,6 +57,7 @@ class PlotRaster {
   // 1 or 2 device-independent pixels, at `ratio` device pixels to one.
   void SetLineWidth(int width, qreal ratio);
   int LineWidth() const { return lineWidth_; }
+  double PenWidth() const override { return penWidth_; }
 
   const QImage& RetainedImage() const { return retained_; }
   // What is to be shown at the moment (retained or scratch image).
@@ -77,6 +77,12 @@ class PlotRaster {
   bool BeginBatch(qreal ratio);
   bool EndBatch();
   bool InBatch() const { return batchPixels_.bits != nullptr; }
+
+  // A drawing of the renderer, at the size, pixel ratio and background of
+  // the last PrepareSurface, inside one batch; a redraw of the screen.
+  Start BeginDrawing(float left, float top, float right, float bottom, bool clear) override;
+  void EndDrawing() override { EndBatch(); }
+  bool Redraws() const override { return true; }
 
  private:
   // Pixels that direct writes go to: the open batch's buffer, or the target.
@@ -128,6 +134,10 @@ class PlotRaster {
   DrawLog scratchLog_;
   bool persistent_ = true;
   int lineWidth_ = 1;
+  // What the last PrepareSurface was given.
+  QSize device_;
+  qreal ratio_ = 1.0;
+  QRgb background_ = 0;
 
   // The open batch: a device-pixel view of the target's buffer (for Clear's
   // fill) and its pixels.

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "ui/picture/PlotTracer.h"
 #include "ui/plot/CurvePen.h"
-#include "ui/plot/PlotCanvas.h"
+#include "ui/plot/DrawSamples.h"
+#include "ui/plot/PlotSurface.h"
 #include "ui/plot/WorldFrame.h"
+
+std::size_t plot_detail::gDrawSamples = 0;
 
 namespace {
 
@@ -21,21 +23,18 @@ constexpr std::size_t kChunk = 512;
 // More grid lines than this would cover every pixel of any screen many times.
 constexpr double kMaxGridLines = 65'536.0;
 
-// Samples evaluated since the last DrawPlot began.
-std::size_t gDrawSamples = 0;
+using plot_detail::gDrawSamples;
 
-// Keeps the canvas's pixels open for one drawing (one repaint at the end).
-class Batch {
+// Ends the surface's drawing however the drawing ends.
+class Drawing {
  public:
-  explicit Batch(PlotCanvas& canvas) : canvas_(canvas), open_(canvas.BeginBatch()) {}
-  ~Batch() { canvas_.EndBatch(); }
-  Batch(const Batch&) = delete;
-  Batch& operator=(const Batch&) = delete;
-  bool Open() const { return open_; }
+  explicit Drawing(PlotSurface& surface) : surface_(surface) {}
+  ~Drawing() { surface_.EndDrawing(); }
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
 
  private:
-  PlotCanvas& canvas_;
-  bool open_;
+  PlotSurface& surface_;
 };
 
 // The most samples of one curve: 10,000 * W / H points or 100 * W / H
@@ -101,15 +100,15 @@ void ForEachWholeNumber(float from, float to, DrawAt drawAt) {
   for (int k = 0; k <= lines; ++k) drawAt(static_cast<float>(first + k));
 }
 
-void DrawGridAndAxes(PlotCanvas& canvas, const PlotView& view, float left, float right) {
+void DrawGridAndAxes(PlotSurface& surface, const PlotView& view, float left, float right) {
   if (view.Mas < kGridMaxMas) {
     ForEachWholeNumber(left, right,
-                       [&](float i) { canvas.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour); });
+                       [&](float i) { surface.DrawLine(i, view.Ymin, i, view.Ymax, kGridColour); });
     ForEachWholeNumber(view.Ymin, view.Ymax,
-                       [&](float j) { canvas.DrawLine(left, j, right, j, kGridColour); });
+                       [&](float j) { surface.DrawLine(left, j, right, j, kGridColour); });
   }
-  canvas.DrawLine(0.0f, view.Ymin, 0.0f, view.Ymax, kAxisColour);
-  canvas.DrawLine(left, 0.0f, right, 0.0f, kAxisColour);
+  surface.DrawLine(0.0f, view.Ymin, 0.0f, view.Ymax, kAxisColour);
+  surface.DrawLine(left, 0.0f, right, 0.0f, kAxisColour);
 }
 
 QRgb CurveColour(const PlotCurve& curve) { return curve.current ? kCurrentColour : kOtherColour; }
@@ -138,7 +137,7 @@ Abscissas& SharedAbscissas() {
 
 // Separate points every Shag / 100: the abscissas of a chunk, their values
 // at once, then their pixels.
-void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float right,
+void DrawPoints(PlotSurface& surface, const PlotView& view, float left, float right,
                 std::span<const PlotCurve> curves) {
   const float h = view.Shag / kPointStepDivisor;  // a single, like Shag
   const double limit = SampleLimit(10'000.0, view, left, right);
@@ -152,7 +151,7 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
   const float ymax = view.Ymax;
   // The points of n abscissas (xs, and the same as singles) of one curve.
   const auto drawChunk = [&](const PlotCurve& curve, const double* xs, const float* xf,
-                             std::size_t n, PlotCanvas::PointTrail& trail) {
+                             std::size_t n, PointTrail& trail) {
     gDrawSamples += n;
     F_mdl::CalcFBlock(curve.slot, std::span(xs, n), std::span(samples.ys.data(), n),
                       std::span(samples.ok.data(), n));
@@ -174,8 +173,8 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
                                          static_cast<unsigned>(ymin < single) &
                                          static_cast<unsigned>(single < ymax));
     }
-    canvas.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside), CurveColour(curve),
-                     trail);
+    surface.SetPoints(std::span(px.data(), inside), std::span(py.data(), inside),
+                      CurveColour(curve), trail);
   };
 
   if (limit <= kSharedAbscissas) {
@@ -198,7 +197,7 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
     all.singles.resize(total);
     for (std::size_t i = 0; i < total; ++i) all.singles[i] = static_cast<float>(all.xs[i]);
     for (const PlotCurve& curve : curves) {
-      PlotCanvas::PointTrail trail;
+      PointTrail trail;
       for (std::size_t start = 0; start < total; start += kChunk) {
         const std::size_t n = std::min(kChunk, total - start);
         drawChunk(curve, all.xs.data() + start, all.singles.data() + start, n, trail);
@@ -208,7 +207,7 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
   }
 
   for (const PlotCurve& curve : curves) {
-    PlotCanvas::PointTrail trail;
+    PointTrail trail;
     double x = left;
     bool more = x <= right;
     double taken = 0.0;
@@ -224,13 +223,13 @@ void DrawPoints(PlotCanvas& canvas, const PlotView& view, float left, float righ
 // view; the edge of the area cuts them. Where the function may not be
 // continuous between two samples, the pen looks inside (CurvePen). Each
 // sample is evaluated once: the end of a segment is the start of the next.
-void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float right,
+void DrawSegments(PlotSurface& surface, const PlotView& view, float left, float right,
                   std::span<const PlotCurve> curves) {
   const double limit = SampleLimit(100.0, view, left, right);
   const double step = SampleStep(view.Shag, left, right, limit);
   Samples samples;
   for (const PlotCurve& curve : curves) {
-    CurvePen pen(canvas, view, curve.slot, CurveColour(curve));
+    CurvePen pen(surface, view, curve.slot, CurveColour(curve));
     if (!(static_cast<double>(left) <= right)) continue;
     // samples.xs[0] is the start of the chunk's first segment, evaluated
     // with the chunk before (or first of all, alone).
@@ -269,49 +268,38 @@ void DrawSegments(PlotCanvas& canvas, const PlotView& view, float left, float ri
   }
 }
 
+// DrawPlot's drawing; DrawPlot looks after the count of samples.
+bool Draw(PlotSurface& surface, const PlotRequest& request, bool clear) {
+  const PlotView& view = request.view;
+  const float left = view.Xmin - view.XDop;
+  const float right = view.Xmax + view.XDop;
+
+  switch (surface.BeginDrawing(left, view.Ymax, right, view.Ymin, clear)) {
+    case PlotSurface::Start::kNothingToDrawOn:  // a window shrunk to nothing
+      return true;
+    case PlotSurface::Start::kFailed:
+      return false;
+    case PlotSurface::Start::kReady:
+      break;
+  }
+  const Drawing drawing(surface);
+  if (request.options.grid) DrawGridAndAxes(surface, view, left, right);
+
+  if (request.options.bestVid && surface.Persistent()) {
+    DrawPoints(surface, view, left, right, request.curves);
+  } else {
+    DrawSegments(surface, view, left, right, request.curves);
+  }
+  return true;
+}
+
 }  // namespace
 
-bool DrawPlot(PlotCanvas& canvas, const PlotView& view, const PlotOptions& options,
-              std::span<const PlotCurve> curves, bool runCls) {
+bool DrawPlot(PlotSurface& surface, const PlotRequest& request, bool clear) {
+  // A picture is no redraw: the count stays the last redraw's.
+  const std::size_t lastSamples = gDrawSamples;
   gDrawSamples = 0;
-  const float left = view.Xmin - view.XDop;
-  const float right = view.Xmax + view.XDop;
-
-  // An empty area (a window shrunk to nothing) has nothing to draw on.
-  if (!canvas.PrepareSurface()) return true;
-  if (!WorldFrame::Usable(left, view.Ymax, right, view.Ymin)) return false;
-  canvas.SetWorld(left, view.Ymax, right, view.Ymin);
-
-  Batch batch(canvas);
-  if (!batch.Open()) return false;
-  if (runCls) canvas.Clear();
-  if (options.grid) DrawGridAndAxes(canvas, view, left, right);
-
-  if (options.bestVid && canvas.Persistent()) {
-    DrawPoints(canvas, view, left, right, curves);
-  } else {
-    DrawSegments(canvas, view, left, right, curves);
-  }
-  return true;
+  const bool drawn = Draw(surface, request, clear);
+  if (!surface.Redraws()) gDrawSamples = lastSamples;
+  return drawn;
 }
-
-bool TracePlot(PlotCanvas& canvas, PlotTracer& tracer, const PlotView& view,
-               const PlotOptions& options, std::span<const PlotCurve> curves) {
-  const float left = view.Xmin - view.XDop;
-  const float right = view.Xmax + view.XDop;
-  if (!WorldFrame::Usable(left, view.Ymax, right, view.Ymin)) return false;
-  // A picture is no redraw: the count stays the last drawing's.
-  const std::size_t drawSamples = gDrawSamples;
-  canvas.SetTracer(&tracer);
-  if (options.grid) DrawGridAndAxes(canvas, view, left, right);
-  if (options.bestVid && canvas.Persistent()) {
-    DrawPoints(canvas, view, left, right, curves);
-  } else {
-    DrawSegments(canvas, view, left, right, curves);
-  }
-  canvas.SetTracer(nullptr);
-  gDrawSamples = drawSamples;
-  return true;
-}
-
-std::size_t LastDrawSamples() { return gDrawSamples; }

@@ -234,7 +234,7 @@ class LineModeTest : public QObject {
     if (F_mdl::GetFErr(0)) return false;
     canvas_->SetLineWidth(width);
     const std::vector<PlotCurve> curves{{0, true}};
-    return DrawPlot(*canvas_, ViewOfScale(mas), PlotOptions{false, false}, curves, true);
+    return canvas_->Draw({ViewOfScale(mas), PlotOptions{false, false}, curves}, true);
   }
   Drawn Picture(Discontinuities breaks) const {
     return Drawn(canvas_->ShownImage(), canvas_->World(),

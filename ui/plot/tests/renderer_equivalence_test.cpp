@@ -17,6 +17,7 @@
 #include "ui/plot/PlotCanvas.h"
 #include "ui/plot/PlotRenderer.h"
 #include "ui/plot/tests/BenchmarkFormulas.h"
+#include "ui/plot/tests/RenderTestAids.h"
 
 namespace rules {
 
@@ -137,7 +138,7 @@ void DrawPlot(QImage& image, PlotCanvas& canvas, const PlotView& view, const Plo
   canvas.Clear();
   const std::vector<double> xs = Abscissas(left, right, view.Shag);
   for (const PlotCurve& curve : curves) {
-    CurvePen curvePen(canvas, view, curve.slot, Colour(curve));
+    CurvePen curvePen(canvas.Raster(), view, curve.slot, Colour(curve));
     for (std::size_t k = 0; k < xs.size(); ++k) {
       const double x = xs[k];
       const double x2 = x + view.Shag;
@@ -304,8 +305,8 @@ class RendererEquivalenceTest : public QObject {
     canvas.resize(size);
     canvas.SetLineWidth(width);
     const PlotOptions options{grid, bestVid};
-    QVERIFY(DrawPlot(canvas, Centred(-2.0, 1.0, 4.0f), options, Curves(3), true));
-    QVERIFY(DrawPlot(canvas, view, options, Curves(0), true));
+    QVERIFY(canvas.Draw({Centred(-2.0, 1.0, 4.0f), options, Curves(3)}, true));
+    QVERIFY(canvas.Draw({view, options, Curves(0)}, true));
 
     Reference reference(size, width);
     reference.Draw(view, options, Curves(0), true);
@@ -347,7 +348,7 @@ class RendererEquivalenceTest : public QObject {
     PlotCanvas canvas;
     canvas.resize(800, 800);
     canvas.SetLineWidth(width);
-    QVERIFY(DrawPlot(canvas, Centred(0.0, 0.0, 10.0f), options, Curves(0, count), true));
+    QVERIFY(canvas.Draw({Centred(0.0, 0.0, 10.0f), options, Curves(0, count)}, true));
 
     const auto check = [&](const char* step, const std::vector<std::pair<PlotView, int>>& draws) {
       Reference reference(canvas.size(), width);
@@ -362,22 +363,22 @@ class RendererEquivalenceTest : public QObject {
 
     const PlotView panned = Centred(0.75, -0.5, 10.0f);
     if (drawnOnly) QVERIFY(canvas.ClearsDrawnOnly());
-    QVERIFY(DrawPlot(canvas, panned, options, Curves(0, count), true));
+    QVERIFY(canvas.Draw({panned, options, Curves(0, count)}, true));
     check("after a pan", {{panned, 0}});
 
     canvas.resize(1200, 720);
     const float xdop = 1200.0f * 10.0f / 720.0f / 2.0f - 5.0f;
     const PlotView wide = Centred(0.75, -0.5, 10.0f, xdop);
-    QVERIFY(DrawPlot(canvas, wide, options, Curves(0, count), true));
+    QVERIFY(canvas.Draw({wide, options, Curves(0, count)}, true));
     check("after a resize", {{wide, 0}});
 
-    QVERIFY(DrawPlot(canvas, wide, options, Curves(2, count), false));
+    QVERIFY(canvas.Draw({wide, options, Curves(2, count)}, false));
     check("after a change of the current entry", {{wide, 0}, {wide, 2}});
 
     const PlotView again = Centred(-1.5, 0.25, 10.0f, xdop);
     // Two pictures one over the other at width 2 may cost more than a fill.
     if (drawnOnly && width == 1) QVERIFY(canvas.ClearsDrawnOnly());
-    QVERIFY(DrawPlot(canvas, again, options, Curves(2, count), true));
+    QVERIFY(canvas.Draw({again, options, Curves(2, count)}, true));
     check("after a pan that follows", {{again, 2}});
   }
 
@@ -417,7 +418,7 @@ class RendererEquivalenceTest : public QObject {
         (static_cast<float>(pixelWidth) * mas / static_cast<float>(pixelHeight) - mas) / 2.0f;
     const PlotView view = Centred(0.0, 0.0, mas, xdop);
     const std::vector<PlotCurve> curves = Curves(0);
-    QVERIFY(DrawPlot(canvas, view, PlotOptions{true, bestVid}, curves, true));
+    QVERIFY(canvas.Draw({view, PlotOptions{true, bestVid}, curves}, true));
     const double shape = static_cast<double>(pixelWidth) / pixelHeight;
     const double ends = bestVid ? 0.0 : 1.0;
     const double perCurve = (bestVid ? 10'000.0 : 100.0) * shape * (1.0 + 1.0 / 16.0) + 2.0 + ends;
@@ -435,13 +436,13 @@ class RendererEquivalenceTest : public QObject {
     PlotCanvas canvas;
     canvas.resize(376, 376);
     const PlotView start = Centred(0.0, 0.0, 10.0f);
-    QVERIFY(DrawPlot(canvas, start, options, Curves(0), true));
+    QVERIFY(canvas.Draw({start, options, Curves(0)}, true));
     canvas.SetPersistent(false);
     const PlotView moved = Centred(0.5, 0.5, 10.0f);
     for (const double dx : {0.5, 0.75, 1.0}) {
-      QVERIFY(DrawPlot(canvas, Centred(dx, 0.5, 10.0f), options, Curves(0), true));
+      QVERIFY(canvas.Draw({Centred(dx, 0.5, 10.0f), options, Curves(0)}, true));
     }
-    QVERIFY(DrawPlot(canvas, moved, options, Curves(0), true));
+    QVERIFY(canvas.Draw({moved, options, Curves(0)}, true));
     {
       Reference reference(canvas.size(), 1, false);
       reference.Draw(moved, options, Curves(0), true);
@@ -449,7 +450,7 @@ class RendererEquivalenceTest : public QObject {
       QVERIFY2(difference.isEmpty(), qPrintable("while dragging: " + difference));
     }
     canvas.SetPersistent(true);
-    QVERIFY(DrawPlot(canvas, moved, options, Curves(0), true));
+    QVERIFY(canvas.Draw({moved, options, Curves(0)}, true));
     Reference reference(canvas.size(), 1);
     reference.Draw(moved, options, Curves(0), true);
     const QString difference = Difference(canvas.RetainedImage(), reference.image);

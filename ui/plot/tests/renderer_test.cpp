@@ -129,7 +129,7 @@ class RendererTest : public QObject {
 
   bool Draw(const PlotView& view, const PlotOptions& options, const std::vector<PlotCurve>& curves,
             bool runCls = true) {
-    return DrawPlot(*canvas_, view, options, curves, runCls);
+    return canvas_->Draw({view, options, curves}, runCls);
   }
 
   Picture Shown() const {

@@ -1,0 +1,21 @@
+# cmake -DFORBID=a|b -DFILES=x|y -DSTAMP=file -P CheckLayerIncludes.cmake
+# (plotiks_layer_check): fails when one of FILES includes a header under one of
+# the FORBID folders, else touches STAMP.
+string(REPLACE "|" ";" forbid "${FORBID}")
+string(REPLACE "|" ";" files "${FILES}")
+set(faults)
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    foreach(folder IN LISTS forbid)
+      if(line MATCHES "\"${folder}/")
+        list(APPEND faults "${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "these includes reach up a layer of the windows:\n${text}")
+endif()
+file(TOUCH "${STAMP}")
