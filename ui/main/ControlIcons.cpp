@@ -12,15 +12,18 @@
 #include <numbers>
 #include <utility>
 
-namespace pictures {
+#include "ui/plot/PlotColours.h"
+
+namespace control_icons {
 namespace {
 
 constexpr int kSide = 32;      // the drawings' own units: a 32 x 32 box
 constexpr int kGridSide = 19;  // the grid in whole pixels of the toggle's picture
-const QColor kGrid(128, 128, 255);
-const QColor kCurve(255, 0, 0);
-const QColor kOther(192, 0, 192);
-const QColor kInk(0, 0, 0);
+// The plot's own colours, so that the controls show what they change.
+const QColor kGrid = QColor::fromRgb(kGridColour);
+const QColor kCurve = QColor::fromRgb(kCurrentColour);
+const QColor kOther = QColor::fromRgb(kOtherColour);
+const QColor kInk = QColor::fromRgb(kAxisColour);
 const QColor kAddGreen(0, 140, 0);
 const QColor kDeleteRed(200, 0, 0);
 
@@ -106,23 +109,7 @@ void CornerSign(QPainter& p, const QColor& colour, bool plus) {
 
 }  // namespace
 
-QIcon WindowIcon() {
-  return Draw([](QPainter& p) {
-    p.fillRect(QRect(0, 0, kSide, kSide), Qt::white);
-    p.setPen(QPen(kGrid, 1));
-    for (int i = 4; i < kSide; i += 8) {
-      p.drawLine(i, 0, i, kSide);
-      p.drawLine(0, i, kSide, i);
-    }
-    p.setPen(QPen(kInk, 1.5));
-    p.drawLine(16, 0, 16, kSide);
-    p.drawLine(0, 16, kSide, 16);
-    p.setPen(QPen(kCurve, 2.5));
-    p.drawPath(SineWave(0, kSide, 16, 10));
-  });
-}
-
-QIcon GridPicture() {
+QIcon GridIcon() {
   // Whole pixels of the toggle's picture: at twice the scale every line is
   // exactly twice as wide, with no blur at its edges.
   return Draw(kGridSide, [](QPainter& p) {
@@ -139,7 +126,7 @@ QIcon GridPicture() {
   });
 }
 
-QIcon BoldPicture() {
+QIcon BoldIcon() {
   return Draw([](QPainter& p) {
     p.setPen(QPen(kOther, 1.5));
     p.drawPath(SineWave(2, 30, 9, 5));
@@ -148,7 +135,7 @@ QIcon BoldPicture() {
   });
 }
 
-QIcon PointsPicture() {
+QIcon PointsIcon() {
   return Draw([](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kCurve);
@@ -161,18 +148,18 @@ QIcon PointsPicture() {
   });
 }
 
-QIcon AddPicture() {
+QIcon AddIcon() {
   return Draw([](QPainter& p) {
     SmallCurve(p, kOther);
     CornerSign(p, kAddGreen, true);
   });
 }
 
-QIcon DeletePicture() {
+QIcon DeleteIcon() {
   return Draw([](QPainter& p) {
     SmallCurve(p, kOther);
     CornerSign(p, kDeleteRed, false);
   });
 }
 
-}  // namespace pictures
+}  // namespace control_icons

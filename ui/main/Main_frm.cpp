@@ -19,6 +19,7 @@
 
 #include "formula/F_mdl.h"
 #include "ui/common/Accessibility.h"
+#include "ui/common/ProgramIcon.h"
 #include "ui/common/WindowCentring.h"
 #include "ui/common/WindowText.h"
 #include "ui/main/ContextMenu.h"
@@ -189,7 +190,7 @@ void Main_frm::BuildControls() {
   setWindowTitle(kCaption);
   // One icon for every window of the program: the windows leave theirs
   // unset and show the application's.
-  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(pictures::WindowIcon());
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ui::ProgramIcon());
   // The layout is designed for this size; larger interfaces come from the
   // display scaling, which scales the layout with it.
   setFont(ui::WindowFont());
@@ -246,17 +247,17 @@ void Main_frm::BuildControls() {
   first->setCheckState(Qt::Unchecked);
   F_lst->addItem(first);
 
-  Add_cmnd = MakeButton(this, "Add_cmnd", pictures::AddPicture(), kAddTip);
-  Del_cmnd = MakeButton(this, "Del_cmnd", pictures::DeletePicture(), kDelTip);
+  Add_cmnd = MakeButton(this, "Add_cmnd", control_icons::AddIcon(), kAddTip);
+  Del_cmnd = MakeButton(this, "Del_cmnd", control_icons::DeleteIcon(), kDelTip);
 
   Opcii_frame = new QGroupBox(kOpciiTitle, this);
   Opcii_frame->setObjectName(QStringLiteral("Opcii_frame"));
   ui::NameForScreenReaders(*Opcii_frame, kOpciiTitle.trimmed());
-  Setka_check = MakeToggle(Opcii_frame, "Setka_check", pictures::GridPicture(), kSetkaTip, true,
+  Setka_check = MakeToggle(Opcii_frame, "Setka_check", control_icons::GridIcon(), kSetkaTip, true,
                            twips::kSetka_check);
-  Linii_check = MakeToggle(Opcii_frame, "Linii_check", pictures::BoldPicture(), kLiniiTip, false,
+  Linii_check = MakeToggle(Opcii_frame, "Linii_check", control_icons::BoldIcon(), kLiniiTip, false,
                            twips::kLinii_check);
-  BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", pictures::PointsPicture(), kBestVidTip,
+  BestVid_check = MakeToggle(Opcii_frame, "BestVid_check", control_icons::PointsIcon(), kBestVidTip,
                              true, twips::kBestVid_check);
   ui::NameForScreenReaders(*BestVid_check, kBestVidName);
 

@@ -24,6 +24,7 @@
 #include "ui/picture/PlotTracer.h"
 #include "ui/plot/FoundMark.h"
 #include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotColours.h"
 #include "ui/plot/PlotRenderer.h"
 
 namespace {
