@@ -38,6 +38,22 @@ if [ -n "$layer_faults" ]; then
   exit 1
 fi
 
+echo "== layers of the windows =="
+# ui/common <- ui/plot <- ui/picture <- ui/main (with ui/point and ui/help):
+# no folder includes a header of one above it (tests may reach further).
+ui_layer_faults=$(
+  for layer in "common:plot|picture|main|point|help" "plot:picture|main|point|help" \
+               "picture:main|point|help" "point:main|picture|plot|help" "help:main|picture|plot|point"; do
+    grep -rnE --include='*.cpp' --include='*.h' "#include \"ui/(${layer#*:})/" "ui/${layer%%:*}" |
+      grep -v '/tests/' || true
+  done
+)
+if [ -n "$ui_layer_faults" ]; then
+  echo "$ui_layer_faults" >&2
+  echo "these includes reach up a layer of the windows" >&2
+  exit 1
+fi
+
 echo "== clang-tidy on the core libraries =="
 # Only the compile commands are needed: the core has no generated sources.
 # Any finding is an error (.clang-tidy); the command of every file and the
