@@ -91,19 +91,6 @@ bool PlotCanvas::Draw(const PlotRequest& request, bool clear) {
   return drawn;
 }
 
-void PlotCanvas::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
-  if (raster_.DrawLine(x1, y1, x2, y2, colour) && !InBatch()) update();
-}
-
-void PlotCanvas::SetPoint(float x, float y, QRgb colour) {
-  if (raster_.SetPoint(x, y, colour) && !InBatch()) update();
-}
-
-void PlotCanvas::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
-                           PointTrail& trail) {
-  if (raster_.SetPoints(xs, ys, colour, trail) && !InBatch()) update();
-}
-
 QPointF PlotCanvas::WorldAt(QPointF logical) const {
   const qreal dpr = devicePixelRatioF();
   return QPointF(World().WorldX(logical.x() * dpr), World().WorldY(logical.y() * dpr));

@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QRgb>
 #include <QWidget>
-#include <span>
 
 #include "ui/plot/PlotRaster.h"
 #include "ui/plot/WorldFrame.h"
@@ -33,15 +32,9 @@ class PlotCanvas : public QWidget {
   void SetPersistent(bool on);
   bool Persistent() const { return raster_.Persistent(); }
 
-  // As PlotRaster draws them, with the background of Background(); outside
-  // a batch each drawing repaints the widget.
+  // Fills the drawing target with Background() (PlotRaster::Clear), and
+  // repaints outside a batch.
   void Clear();
-  void DrawLine(float x1, float y1, float x2, float y2, QRgb colour);
-  void SetPoint(float x, float y, QRgb colour);
-
-  using PointTrail = PlotRaster::PointTrail;
-  void SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
-                 PointTrail& trail);
   // Whether the next Clear sets back only what was drawn.
   bool ClearsDrawnOnly() const;
 

@@ -647,11 +647,11 @@ class MainPictureTest : public QObject {
     tracer.DrawLine(2, 2, 3, 1, kRed);
     tracer.DrawLine(3, 1, 4, 1, kPurple);
     tracer.DrawLine(4, 1, 5, 1e30f, kPurple);
-    PlotCanvas::PointTrail trail;
+    PointTrail trail;
     const std::vector<float> xs = {1.0f, 1.05f, 1.1f, 1.5f, 1.55f};
     const std::vector<float> ys = {5.0f, 5.0f, 5.0f, 5.0f, 5.0f};
     tracer.SetPoints(xs, ys, kRed, trail);
-    PlotCanvas::PointTrail next;
+    PointTrail next;
     tracer.SetPoints(std::span(xs).last(1), std::span(ys).last(1), kPurple, next);
     const std::vector<TracedLine>& lines = tracer.Lines();
     QCOMPARE(lines.size(), std::size_t{5});

@@ -584,9 +584,9 @@ class RendererTest : public QObject {
     canvas_->SetWorld(-5.0f, 5.0f, 5.0f, -5.0f);
     canvas_->Clear();
     if (farFirst) {
-      canvas_->DrawLine(x2, y2, 0.0f, 0.0f, kCurrentColour);
+      canvas_->Raster().DrawLine(x2, y2, 0.0f, 0.0f, kCurrentColour);
     } else {
-      canvas_->DrawLine(0.0f, 0.0f, x2, y2, kCurrentColour);
+      canvas_->Raster().DrawLine(0.0f, 0.0f, x2, y2, kCurrentColour);
     }
     const Picture p = Shown();
     QVERIFY(p.ColourNear(0.0, 0.0, kCurrentColour));
