@@ -1,10 +1,11 @@
 // The integral over an interval: the interval is cut where the formula
 // changes sign or fails at a single point (a pole, a zero of a denominator),
 // and every piece goes to tanh-sinh quadrature, which never evaluates the
-// ends of a piece and copes with integrable singularities there. A failure
-// with failing neighbours means the formula has no value on part of the
-// interval; a piece whose error estimate stays poor while its largest values
-// crowd against an end diverges.
+// ends of a piece and copes with integrable singularities there. A piece
+// whose estimate stays poor is cut again at the pole its largest values
+// point to. A failure with failing neighbours means the formula has no value
+// on part of the interval; a piece whose estimate stays poor while its
+// largest values crowd against an end diverges.
 #include "search/IntegrateF.h"
 
 #include <algorithm>
@@ -35,11 +36,12 @@ constexpr double kPoorEstimate = 1e-6;
 // (relative to the interval) on either side.
 constexpr double kNeighbourhood = 1e-9;
 // A piece's largest value this close to one of its ends (relative to the
-// piece and the end) is a singularity at that end, not inside. A pole
-// farther inside is chased by cutting at the largest value; an integrable
-// one that no evaluation meets exactly stays beyond this estimate, and
-// counts as divergent until an enclosure bounds it.
+// piece and the end) is a singularity at that end, not inside; a pole
+// farther inside is found and cut at.
 constexpr double kAtEnd = 1e-9;
+// The search for a pole near the quadrature's largest value looks this far
+// (relative to the piece) on either side of it.
+constexpr double kSharpenReach = 0.01;
 // Values this large next to a failure are an overflow towards a pole, not a
 // part of the interval where the formula has no value.
 constexpr double kOverflowing = 1e200;
@@ -91,6 +93,7 @@ class Integration {
   bool Scan(std::vector<double>& cuts) const;
   double Bisect(double p, double q, double yp) const;
   PieceOutcome IntegratePiece(const Piece& piece) const;
+  double Sharpen(double peak, const Piece& piece) const;
 
   std::int32_t slot_;
   double lo_, hi_;
@@ -149,6 +152,46 @@ bool Integration::Scan(std::vector<double>& cuts) const {
     previousY = y;
   }
   return true;
+}
+
+// The quadrature's largest value lies near a pole, but only as near as its
+// nodes: golden-section search for the largest |f| around it walks onto the
+// pole (or the point where the formula fails), so that the cut leaves the
+// singularity at the ends of two pieces.
+double Integration::Sharpen(double peak, const Piece& piece) const {
+  const double reach = kSharpenReach * (piece.to - piece.from);
+  double p = std::max(piece.from, peak - reach), q = std::min(piece.to, peak + reach);
+  double best = peak, bestValue = -1.0;
+  // |f| at x, infinite where the formula fails, which ends the search there.
+  auto magnitude = [this, &best, &bestValue](double x) {
+    double y = 0.0;
+    const double m = Value(x, y) ? std::fabs(y) : std::numeric_limits<double>::infinity();
+    if (m > bestValue) {
+      bestValue = m;
+      best = x;
+    }
+    return m;
+  };
+  constexpr double kGolden = 0.6180339887498949;
+  double u = q - kGolden * (q - p), v = p + kGolden * (q - p);
+  double fu = magnitude(u), fv = magnitude(v);
+  for (int i = 0; i < kMaxBisections && std::isfinite(bestValue); ++i) {
+    if (!(p < u && u < v && v < q)) break;
+    if (fu >= fv) {
+      q = v;
+      v = u;
+      fv = fu;
+      u = q - kGolden * (q - p);
+      fu = magnitude(u);
+    } else {
+      p = u;
+      u = v;
+      fu = fv;
+      v = p + kGolden * (q - p);
+      fv = magnitude(v);
+    }
+  }
+  return best > piece.from && best < piece.to ? best : peak;
 }
 
 PieceOutcome Integration::IntegratePiece(const Piece& piece) const {
@@ -220,6 +263,7 @@ IntegralResult Integration::Run() {
     const Piece piece = pending.back();
     pending.pop_back();
     const PieceOutcome outcome = IntegratePiece(piece);
+    double cut = outcome.at;
     switch (outcome.kind) {
       case PieceOutcome::Kind::Converged:
         integral += outcome.integral;
@@ -250,6 +294,7 @@ IntegralResult Integration::Run() {
           result.status = IntegralStatus::Diverges;
           return result;
         }
+        cut = Sharpen(outcome.at, piece);
         break;
     }
     // Cut at the failure or the peak and try both halves again.
@@ -259,8 +304,8 @@ IntegralResult Integration::Run() {
       return result;
     }
     ++pieces;
-    pending.push_back({piece.from, outcome.at});
-    pending.push_back({outcome.at, piece.to});
+    pending.push_back({piece.from, cut});
+    pending.push_back({cut, piece.to});
   }
   if (!std::isfinite(integral) || !std::isfinite(area)) {
     result.status = IntegralStatus::Diverges;

@@ -92,7 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ClosedForm{"ZeroWidth", "x^2", 1.5, 1.5, 0, 0, 1e-10},
                     ClosedForm{"InverseSquareRootAtTheEnd", "1/Sqr(x)", 0, 1, 2, 2, 1e-6},
                     ClosedForm{"LnAtTheEnd", "Ln(x)", 0, 1, -1, 1, 1e-6},
-                    ClosedForm{"InverseSquareRootInside", "1/Sqr(Abs(x))", -1, 1, 4, 4, 1e-6}),
+                    ClosedForm{"InverseSquareRootInside", "1/Sqr(Abs(x))", -1, 1, 4, 4, 1e-6},
+                    // Poles that neither the scan nor the first nodes meet exactly.
+                    ClosedForm{"InverseSquareRootOffCentre", "1/Sqr(Abs(x-0.3))", -1, 2,
+                               2 * std::sqrt(1.3) + 2 * std::sqrt(1.7),
+                               2 * std::sqrt(1.3) + 2 * std::sqrt(1.7), 1e-6},
+                    ClosedForm{"InverseSquareRootBetweenSamples", "1/Sqr(Abs(x-0.5))", 0, 2,
+                               2 * std::sqrt(0.5) + 2 * std::sqrt(1.5),
+                               2 * std::sqrt(0.5) + 2 * std::sqrt(1.5), 1e-6},
+                    ClosedForm{"InverseCubeRootOffCentre", "1/Abs(x-0.7)^(1/3)", 0, 1,
+                               1.5 * (std::cbrt(0.7 * 0.7) + std::cbrt(0.3 * 0.3)),
+                               1.5 * (std::cbrt(0.7 * 0.7) + std::cbrt(0.3 * 0.3)), 1e-6}),
     CaseName());
 
 // The area of many turns of the cosine needs every sign change found.
@@ -140,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"InverseAtTheEnd", "1/x", 0, 1, IntegralStatus::Diverges},
         FailureCase{"InverseSquareThroughZero", "1/x^2", -1, 1, IntegralStatus::Diverges},
         FailureCase{"InverseSquareOffCentre", "1/(x-0.3)^2", -1, 2, IntegralStatus::Diverges},
+        FailureCase{"InverseOffCentre", "1/(x-0.3)", -1, 2, IntegralStatus::Diverges},
+        FailureCase{"InverseAbsOffCentre", "1/Abs(x-0.7)", 0, 1, IntegralStatus::Diverges},
         FailureCase{"TangentOverItsPole", "Tg(x)", 1, 2, IntegralStatus::Diverges}),
     CaseName());
 
