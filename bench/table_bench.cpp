@@ -31,7 +31,7 @@ class BenchHost final : public TableHost {
 constexpr double kFrom = -5.0;
 constexpr double kTo = 4994.5;
 
-void OpenTable(Tablica_frm& window, BenchHost& /*host*/) {
+void OpenTable(Tablica_frm& window) {
   window.ShowFor(kFrom, kTo);
   // The step the window chose gives 10-50 rows; type the fine one.
   auto* step = window.findChild<QLineEdit*>(QStringLiteral("Shag_txt"));
@@ -45,7 +45,7 @@ void BM_OpenTable10000Rows(benchmark::State& state) {
   BenchHost host;
   for (auto _ : state) {
     Tablica_frm window(host);
-    OpenTable(window, host);
+    OpenTable(window);
     if (window.Model().rowCount() != 10'000) state.SkipWithError("not 10,000 rows");
   }
 }
@@ -54,7 +54,7 @@ BENCHMARK(BM_OpenTable10000Rows)->Unit(benchmark::kMillisecond);
 void BM_ScrollTable10000RowsTopToBottom(benchmark::State& state) {
   BenchHost host;
   Tablica_frm window(host);
-  OpenTable(window, host);
+  OpenTable(window);
   auto* view = window.findChild<QTableView*>(QStringLiteral("Tablica_grid"));
   bool bottom = false;
   for (auto _ : state) {
@@ -72,7 +72,7 @@ BENCHMARK(BM_ScrollTable10000RowsTopToBottom)->Unit(benchmark::kMillisecond);
 void BM_CopyTable10000Rows(benchmark::State& state) {
   BenchHost host;
   Tablica_frm window(host);
-  OpenTable(window, host);
+  OpenTable(window);
   for (auto _ : state) benchmark::DoNotOptimize(table::TabSeparated(window.Model()));
 }
 BENCHMARK(BM_CopyTable10000Rows)->Unit(benchmark::kMillisecond);

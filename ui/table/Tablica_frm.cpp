@@ -12,10 +12,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "ui/common/NumberText.h"
+#include "ui/common/WindowCentring.h"
 #include "ui/table/TableDialogs.h"
 #include "ui/table/TableHost.h"
 
@@ -56,7 +58,9 @@ double FieldNumber(const QLineEdit& field) {
 }  // namespace
 
 Tablica_frm::Tablica_frm(TableHost& host, QWidget* parent)
-    : QDialog(parent), host_(host), dialogs_(&SystemTableDialogs()) {
+    : QDialog(parent != nullptr ? parent : host.HostWindow()),
+      host_(host),
+      dialogs_(&SystemTableDialogs()) {
   setObjectName(QStringLiteral("Tablica_frm"));
   setWindowTitle(kCaption);
   setAccessibleName(kCaption);
@@ -143,6 +147,21 @@ void Tablica_frm::ShowFor(double from, double to) {
   show();
   raise();
   activateWindow();
+}
+
+void Tablica_frm::showEvent(QShowEvent* e) {
+  // The first showing centres the frame on the owner's; later ones keep
+  // wherever the user left the window.
+  QDialog::showEvent(e);
+  if (!shownBefore_ && !e->spontaneous()) {
+    shownBefore_ = true;
+    setAttribute(Qt::WA_Moved, true);
+    if (QWidget* owner = parentWidget()) {
+      auto* centring =
+          new ui::FrameCentring(*this, [owner] { return owner->window()->frameGeometry(); });
+      centring->Centre();
+    }
+  }
 }
 
 void Tablica_frm::RefreshColumns() { model_.SetColumns(host_); }

@@ -17,6 +17,7 @@ class TableHost;
 
 class Tablica_frm final : public QDialog {
  public:
+  // Owned by `parent`, or by the host's window when none is given.
   explicit Tablica_frm(TableHost& host, QWidget* parent = nullptr);
 
   // Fills the fields with the ends in this order and a default step, and
@@ -35,6 +36,9 @@ class Tablica_frm final : public QDialog {
   void CopyTable();
   void SaveTable();
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   QLineEdit* AddField(QGridLayout& row, const QString& caption, const char* name,
                       const QString& accessible);
@@ -49,5 +53,6 @@ class Tablica_frm final : public QDialog {
   QTableView* Tablica_grid = nullptr;
   QPushButton* Kopirovat_cmnd = nullptr;
   QPushButton* Sokhranit_cmnd = nullptr;
-  QString folder_;
+  QString folder_;  // where the last table was saved
+  bool shownBefore_ = false;
 };
