@@ -39,11 +39,13 @@ constexpr double kNeighbourhood = 1e-9;
 // piece and the end) is a singularity at that end, not inside; a pole
 // farther inside is found and cut at.
 constexpr double kAtEnd = 1e-9;
+// A largest value this many times the mean of |f| is a pole's.
+constexpr double kUnbounded = 1e6;
 // The search for a pole near the quadrature's largest value looks this far
 // (relative to the piece) on either side of it.
 constexpr double kSharpenReach = 0.01;
-// Values this large next to a failure are an overflow towards a pole, not a
-// part of the interval where the formula has no value.
+// Values this large at the edge of a part where the formula fails are an
+// overflow towards a pole, not a part of the interval without value.
 constexpr double kOverflowing = 1e200;
 // A sign change of |f| this small against its integral is a rounding wobble.
 constexpr double kAreaAgreement = 1e-9;
@@ -65,7 +67,8 @@ struct PieceOutcome {
   double integral = 0.0;
   double absolute = 0.0;  // the integral of |f|, from the same nodes
   double at = 0.0;        // FailedAt: the failing abscissa; Poor: where |f| was largest
-  double peak = 0.0;      // the largest |f| met
+  double peak = -1.0;     // the largest |f| met, -1 when no node had a value
+  double peakAt = 0.0;    // where it was met
 };
 
 // Every value the formula has there lies between finite bounds, so that its
@@ -90,7 +93,8 @@ class Integration {
  private:
   bool Value(double x, double& y) const { return F_mdl::CalcF(slot_, x, y); }
   bool IsolatedFailure(double x, double from, double to) const;
-  bool Scan(std::vector<double>& cuts) const;
+  IntegralStatus Scan(std::vector<double>& cuts) const;
+  IntegralStatus FailureBeside(double defined, double failing) const;
   double Bisect(double p, double q, double yp) const;
   PieceOutcome IntegratePiece(const Piece& piece) const;
   double Sharpen(double peak, const Piece& piece) const;
@@ -127,17 +131,46 @@ double Integration::Bisect(double p, double q, double yp) const {
   return p + (q - p) / 2;
 }
 
+// What a failure that is no single point means, judged at the edge between
+// it and a point with a value: values there beyond the double's range are an
+// overflow towards a pole (the integral diverges); others border a part of
+// the interval where the formula has no value.
+IntegralStatus Integration::FailureBeside(double defined, double failing) const {
+  double y = 0.0;
+  if (!Value(defined, y)) return IntegralStatus::NoValue;
+  for (int i = 0; i < kMaxBisections; ++i) {
+    const double m = defined + (failing - defined) / 2;
+    if (m == defined || m == failing) break;
+    double ym = 0.0;
+    if (Value(m, ym)) {
+      defined = m;
+      y = ym;
+    } else {
+      failing = m;
+    }
+  }
+  return std::fabs(y) > kOverflowing ? IntegralStatus::Diverges : IntegralStatus::NoValue;
+}
+
 // Cuts at sign changes, zeros and single-point failures among evenly spread
-// samples; false when a sample fails with failing neighbours.
-bool Integration::Scan(std::vector<double>& cuts) const {
+// samples; Ok, or what a sample that fails with failing neighbours means.
+IntegralStatus Integration::Scan(std::vector<double>& cuts) const {
   const double width = hi_ - lo_;
-  bool havePrevious = false;
-  double previousX = 0.0, previousY = 0.0;
+  auto sample = [this, width](int i) { return lo_ + width * ((i + 0.5) / kScanSamples); };
+  bool havePrevious = false, haveDefined = false;
+  double previousX = 0.0, previousY = 0.0, definedX = 0.0;
   for (int i = 0; i < kScanSamples; ++i) {
-    const double x = lo_ + width * ((i + 0.5) / kScanSamples);
+    const double x = sample(i);
     double y = 0.0;
     if (!Value(x, y)) {
-      if (!IsolatedFailure(x, lo_, hi_)) return false;
+      if (!IsolatedFailure(x, lo_, hi_)) {
+        for (int j = i + 1; !haveDefined && j < kScanSamples; ++j) {
+          double later = 0.0;
+          haveDefined = Value(sample(j), later);
+          definedX = sample(j);
+        }
+        return haveDefined ? FailureBeside(definedX, x) : IntegralStatus::NoValue;
+      }
       cuts.push_back(x);
       havePrevious = false;
       continue;
@@ -147,11 +180,11 @@ bool Integration::Scan(std::vector<double>& cuts) const {
     } else if (havePrevious && previousY != 0.0 && (y < 0.0) != (previousY < 0.0)) {
       cuts.push_back(Bisect(previousX, x, previousY));
     }
-    havePrevious = true;
-    previousX = x;
+    havePrevious = haveDefined = true;
+    previousX = definedX = x;
     previousY = y;
   }
-  return true;
+  return IntegralStatus::Ok;
 }
 
 // The quadrature's largest value lies near a pole, but only as near as its
@@ -225,7 +258,8 @@ PieceOutcome Integration::IntegratePiece(const Piece& piece) const {
     return outcome;
   }
   outcome.absolute = absolute;
-  outcome.peak = std::max(peak, 0.0);
+  outcome.peak = peak;
+  outcome.peakAt = peakAt;
   if (failed) {
     outcome.kind = PieceOutcome::Kind::FailedAt;
     outcome.at = failedAt;
@@ -243,7 +277,9 @@ IntegralResult Integration::Run() {
     return result;
   }
   std::vector<double> cuts;
-  if (!Scan(cuts)) return result;
+  result.status = Scan(cuts);
+  if (result.status != IntegralStatus::Ok) return result;
+  result.status = IntegralStatus::NoValue;
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
@@ -275,7 +311,7 @@ IntegralResult Integration::Run() {
         continue;
       case PieceOutcome::Kind::FailedAt:
         if (!IsolatedFailure(outcome.at, piece.from, piece.to)) {
-          if (outcome.peak > kOverflowing) result.status = IntegralStatus::Diverges;
+          if (outcome.peak >= 0.0) result.status = FailureBeside(outcome.peakAt, outcome.at);
           return result;
         }
         if (shape_ != nullptr &&
@@ -291,7 +327,12 @@ IntegralResult Integration::Run() {
           continue;
         }
         if (AtAnEnd(outcome.at, piece)) {
-          result.status = IntegralStatus::Diverges;
+          // Values that grow far beyond their mean towards the end diverge;
+          // bounded ones that waver too fast there (Sin(1/x)) defeat the
+          // quadrature instead.
+          const double mean = outcome.absolute / (piece.to - piece.from);
+          result.status =
+              outcome.peak > kUnbounded * mean ? IntegralStatus::Diverges : IntegralStatus::NoValue;
           return result;
         }
         cut = Sharpen(outcome.at, piece);

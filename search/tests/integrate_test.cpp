@@ -152,7 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"InverseSquareOffCentre", "1/(x-0.3)^2", -1, 2, IntegralStatus::Diverges},
         FailureCase{"InverseOffCentre", "1/(x-0.3)", -1, 2, IntegralStatus::Diverges},
         FailureCase{"InverseAbsOffCentre", "1/Abs(x-0.7)", 0, 1, IntegralStatus::Diverges},
-        FailureCase{"TangentOverItsPole", "Tg(x)", 1, 2, IntegralStatus::Diverges}),
+        FailureCase{"TangentOverItsPole", "Tg(x)", 1, 2, IntegralStatus::Diverges},
+        // Exp(1/x) overflows the double range for x below 1/709.8: the
+        // formula fails there because it grows without bound.
+        FailureCase{"ExpOfInverseOverflowing", "Exp(1/x)", -1, 1, IntegralStatus::Diverges},
+        // Without value below 0, and unbounded (but not past the double
+        // range) at the edge: the missing part is what counts.
+        FailureCase{"LnBesideNegatives", "Ln(x)", -1, 1, IntegralStatus::NoValue},
+        FailureCase{"InverseSqrtBesideNegatives", "1/Sqr(x)", -1, 1, IntegralStatus::NoValue},
+        FailureCase{"SqrtOfANarrowDip", "Sqr(Abs(x)-0.001)", -1, 1, IntegralStatus::NoValue},
+        // Bounded, but wavering ever faster towards 0: no honest value
+        // without an enclosure, and no divergence either.
+        FailureCase{"SinOfInverseDefeatsTheQuadrature", "Sin(1/x)", 0, 1, IntegralStatus::NoValue}),
     CaseName());
 
 TEST(IntegralSlot, ASlotWithAnErrorOrOutsideTheTableHasNoValue) {
@@ -198,12 +209,10 @@ TEST(IntegralEnclosed, ASurelyBoundedIntegrandNeverDiverges) {
   // Sin(1/x) wavers ever faster towards 0: the quadrature's estimate stays
   // poor, but the function is bounded by 1, so its integral exists.
   Translate("Sin(1/x)");
-  const IntegralResult alone = IntegrateF(0, 0, 1);
   const IntegralResult bounded = IntegrateFEnclosed(0, 0, 1, [](double x0, double /*x1*/) {
     return Enclosure(-1, 1, x0 > 0 ? F_mdl::Surety::Surely : F_mdl::Surety::Maybe,
                      F_mdl::Surety::Maybe);
   });
-  (void)alone;  // either answer is honest without an enclosure
   ASSERT_EQ(bounded.status, IntegralStatus::Ok) << StatusName(bounded.status);
   // The integral of sin(1/x) over 0..1 is 0.504067061906928...
   EXPECT_NEAR(bounded.integral, 0.504067061906928, 1e-3);
