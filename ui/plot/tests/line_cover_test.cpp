@@ -101,6 +101,10 @@ std::vector<Troublesome> Gallery() {
        [](double a, double b) { return AroundPole(Valley, 0.5, a, b, -kInf, 3.0); }, {0.5}},
       {"OddPole", 10.0f, Inverse, NotZero,
        [](double a, double b) { return AroundPole(Inverse, 0.0, a, b, -kInf, kInf); }, {0.0}},
+      // At this scale the finest pieces next to the pole still lie inside
+      // the view: the sides must be followed on to reach its edges.
+      {"OddPoleWide", 1000.0f, Inverse, NotZero,
+       [](double a, double b) { return AroundPole(Inverse, 0.0, a, b, -kInf, kInf); }, {0.0}},
       {"Tangent", 10.0f, Tangent, Everywhere,
        [](double a, double b) {
          const double pole = TangentPole(a);
@@ -370,29 +374,31 @@ TEST(LineCoverTest, SmoothCurveCostsAboutOneEnclosurePerColumn) {
   EXPECT_EQ(cover.ChainStarts().size(), 2u);  // one polyline and its end
 }
 
+double Aliased(double x) { return std::sin(2.0 * kPi * 25600.0 * (x + 2.0)); }
+
 TEST(LineCoverTest, OscillationFasterThanAPixelFillsABand) {
-  // Sin(1/x) near 0: the finest pieces' enclosures fill the rows -1..1.
+  // A period of exactly the finest piece's width: every piece's ends lie
+  // on zeros, and only the enclosures tell that the curve fills -1..1.
   const WorldFrame frame = FrameOf(4.0f);
   LineCover cover;
   cover.Cover(
       frame,
       [](double a, double b) {
-        if (a <= 0.0 && 0.0 <= b) return Unsure(-1.0, 1.0);
-        const double slope = 1.0 / (std::min(a * a, b * b));
-        const double mid = (std::sin(1.0 / a) + std::sin(1.0 / b)) / 2.0;
-        const double stray = slope * (b - a) / 2.0;
-        return Sure(std::max(-1.0, mid - stray), std::min(1.0, mid + stray));
+        return Monotone(Aliased, a, b, Multiples(-2.0 + 0.25 / 25600.0, 0.5 / 25600.0, a, b));
       },
       [](double x, double& y) {
-        y = std::sin(1.0 / x);
-        return x != 0.0;
+        y = Aliased(x);
+        return true;
       });
-  const int c = static_cast<int>(frame.PixelX(0.01));
+  const int c = static_cast<int>(frame.PixelX(0.5));
   const auto runs = cover.Runs(c);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_LE(runs[0].from, static_cast<int>(frame.PixelY(0.99)));
   EXPECT_GE(runs[0].to, static_cast<int>(frame.PixelY(-0.99)));
-  EXPECT_FALSE(cover.Bands().empty());
+  // The pictures fill it too.
+  ASSERT_FALSE(cover.Bands().empty());
+  EXPECT_LE(cover.Bands()[0].lo, -0.99f);
+  EXPECT_GE(cover.Bands()[0].hi, 0.99f);
 }
 
 TEST(LineCoverTest, WidenSetsSquaresAsPointsOfThatWidth) {
