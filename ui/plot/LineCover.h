@@ -17,6 +17,7 @@
 // bound in the program to F_mdl::EncloseF and F_mdl::CalcF of one slot.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -61,7 +62,32 @@ class LineCover {
   // Covers every column of the frame's pixel grid. The buffers of the last
   // cover are reused: after the first few redraws nothing is allocated.
   template <class Enclose, class Calc>
-  void Cover(const WorldFrame& frame, Enclose&& enclose, Calc&& calc);
+  void Cover(const WorldFrame& frame, Enclose&& enclose, Calc&& calc) {
+    Run(frame, enclose, calc, [&](double x) { return Evaluate(calc, x); });
+  }
+  // The same with the values at the columns' edges given: ys[c] and ok[c]
+  // (columns + 1 of each) at ColumnEdge(frame, c), as CalcFBlock gives them
+  // for all edges at once, which is cheaper than one call per edge.
+  template <class Enclose, class Calc>
+  void Cover(const WorldFrame& frame, std::span<const double> ys, std::span<const bool> ok,
+             Enclose&& enclose, Calc&& calc) {
+    const std::size_t edges = static_cast<std::size_t>(std::max(frame.PixelWidth(), 0)) + 1;
+    if (ys.size() < edges || ok.size() < edges) {
+      Cover(frame, enclose, calc);
+      return;
+    }
+    std::size_t next = 0;
+    Run(frame, enclose, calc, [&](double x) {
+      const End end{x, ys[next], ok[next] && std::isfinite(ys[next])};
+      ++next;
+      return end;
+    });
+  }
+  // The abscissa of the left edge of column c (c = columns: the right edge
+  // of the last).
+  static double ColumnEdge(const WorldFrame& frame, int c) {
+    return frame.WorldX(static_cast<double>(c));
+  }
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
@@ -106,6 +132,15 @@ class LineCover {
     int depth;
   };
 
+  template <class Enclose, class Calc, class EdgeAt>
+  void Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeAt edgeAt);
+  template <class Calc>
+  End Evaluate(Calc& calc, double x) {
+    End end{x, 0.0, false};
+    ++evaluations_;
+    end.ok = calc(x, end.y) && std::isfinite(end.y);
+    return end;
+  }
   void Begin(const WorldFrame& frame);
   // Rows between two pixel ordinates (either order), cut to the grid; false
   // when none lies in it.
@@ -147,32 +182,25 @@ class LineCover {
   std::size_t evaluations_ = 0;
 };
 
-template <class Enclose, class Calc>
-void LineCover::Cover(const WorldFrame& frame, Enclose&& enclose, Calc&& calc) {
+template <class Enclose, class Calc, class EdgeAt>
+void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeAt edgeAt) {
   Begin(frame);
   if (columns_ == 0) return;
-  const auto evaluate = [&](double x) {
-    End end{x, 0.0, false};
-    ++evaluations_;
-    end.ok = calc(x, end.y) && std::isfinite(end.y);
-    return end;
-  };
   // Depth-first, left piece first: the pieces of a column come in order of
   // x, which the polylines rely on. The stack never holds more than one
   // piece per depth plus one.
   std::array<Piece, kEdgeDepth + 2> stack{};
-  End left = evaluate(frame.WorldX(0.0));
+  End left = edgeAt(ColumnEdge(frame, 0));
   for (int c = 0; c < columns_; ++c) {
     edgePieces_ = kEdgePiecesPerColumn;
-    const End right = evaluate(frame.WorldX(static_cast<double>(c) + 1.0));
+    const End right = edgeAt(ColumnEdge(frame, c + 1));
     std::size_t size = 0;
     stack[size++] = Piece{left, right, 0};
     while (size > 0) {
       const Piece piece = stack[--size];
       ++enclosures_;
       if (!Settle(piece, enclose(piece.a.x, piece.b.x))) continue;
-      const double m = piece.a.x + (piece.b.x - piece.a.x) / 2.0;
-      const End mid = evaluate(m);
+      const End mid = Evaluate(calc, piece.a.x + (piece.b.x - piece.a.x) / 2.0);
       stack[size++] = Piece{mid, piece.b, piece.depth + 1};
       stack[size++] = Piece{piece.a, mid, piece.depth + 1};
     }

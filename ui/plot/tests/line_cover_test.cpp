@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -281,6 +282,36 @@ TEST_P(GalleryTest, PolylinesDoNotCrossBreaks) {
       }
     }
   }
+}
+
+// Edge values given at once (as CalcFBlock gives them) cover the same.
+TEST_P(GalleryTest, GivenEdgeValuesCoverTheSame) {
+  const Troublesome& t = GetParam();
+  const WorldFrame frame = FrameOf(t.mas);
+  const auto calc = [&](double x, double& y) {
+    y = t.f(x);
+    return t.defined(x);
+  };
+  LineCover one;
+  one.Cover(frame, t.enclose, calc);
+  std::vector<double> ys(kSide + 1);
+  std::unique_ptr<bool[]> ok(new bool[kSide + 1]);
+  for (int c = 0; c <= kSide; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    ok[i] = calc(LineCover::ColumnEdge(frame, c), ys[i]);
+  }
+  LineCover given;
+  given.Cover(frame, ys, std::span<const bool>(ok.get(), kSide + 1), t.enclose, calc);
+  for (int c = 0; c < kSide; ++c) {
+    const auto a = one.Runs(c);
+    const auto b = given.Runs(c);
+    ASSERT_EQ(a.size(), b.size()) << "column " << c;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].from, b[i].from);
+      EXPECT_EQ(a[i].to, b[i].to);
+    }
+  }
+  EXPECT_EQ(given.Evaluations() + kSide + 1, one.Evaluations());
 }
 
 INSTANTIATE_TEST_SUITE_P(Troublesome, GalleryTest, testing::ValuesIn(Gallery()),
