@@ -18,9 +18,11 @@
 namespace {
 
 namespace bi = boost::numeric;
-using I = bi::interval<
-    double, bi::interval_lib::policies<bi::interval_lib::save_state<bi::interval_lib::rounded_transc_std<double>>,
-                                       bi::interval_lib::checking_base<double>>>;
+using I =
+    bi::interval<double,
+                 bi::interval_lib::policies<
+                     bi::interval_lib::save_state<bi::interval_lib::rounded_transc_std<double>>,
+                     bi::interval_lib::checking_base<double>>>;
 using F_mdl::FEnclosure;
 using F_mdl::Surety;
 
@@ -65,25 +67,43 @@ I Ln(const I& x) {
 template <class T>
 T Formula(int k, const T& x) {
   switch (k) {
-    case 0: return x;
-    case 1: return 2.0 * x + 1.0;
-    case 2: return Sq(x);
-    case 3: return 4.0 * Cos(2.0 * x);
-    case 4: return Sq(Sin(x)) + Sq(Cos(x));
-    case 5: return 3.0 * Sq(x) + 2.0 * x + 1.0;
-    case 6: return Div(T(1.0), Sq(x + 1.0));
-    case 7: return Div(Ln(Abs(x) + 1.0), T(std::log(2.0)));
-    case 8: return Sqrt(Abs(x)) * Sin(3.0 * x) - Cos(x) / 2.0;
-    case 9: return x * x * x - 2.0 * x * x + x - 5.0;
+    case 0:
+      return x;
+    case 1:
+      return 2.0 * x + 1.0;
+    case 2:
+      return Sq(x);
+    case 3:
+      return 4.0 * Cos(2.0 * x);
+    case 4:
+      return Sq(Sin(x)) + Sq(Cos(x));
+    case 5:
+      return 3.0 * Sq(x) + 2.0 * x + 1.0;
+    case 6:
+      return Div(T(1.0), Sq(x + 1.0));
+    case 7:
+      return Div(Ln(Abs(x) + 1.0), T(std::log(2.0)));
+    case 8:
+      return Sqrt(Abs(x)) * Sin(3.0 * x) - Cos(x) / 2.0;
+    case 9:
+      return x * x * x - 2.0 * x * x + x - 5.0;
     // The gallery.
-    case 10: return Div(T(1.0), Sq(x - 0.5));
-    case 11: return 3.0 - Div(T(1.0), Sq(x - 0.5));
-    case 12: return Div(T(1.0), x);
-    case 13: return Div(Sin(x), Cos(x));
-    case 14: return Ln(0.0004 - Sq(x + 1.23)) + 8.0;
-    case 15: return Sin(50.0 * x);
-    case 16: return x * Sin(Div(T(1.0), x));
-    default: return Div(x, Abs(x)) * 0.05;
+    case 10:
+      return Div(T(1.0), Sq(x - 0.5));
+    case 11:
+      return 3.0 - Div(T(1.0), Sq(x - 0.5));
+    case 12:
+      return Div(T(1.0), x);
+    case 13:
+      return Div(Sin(x), Cos(x));
+    case 14:
+      return Ln(0.0004 - Sq(x + 1.23)) + 8.0;
+    case 15:
+      return Sin(50.0 * x);
+    case 16:
+      return x * Sin(Div(T(1.0), x));
+    default:
+      return Div(x, Abs(x)) * 0.05;
   }
 }
 
@@ -104,8 +124,7 @@ bool Calc(int k, double x, double& y) {
 
 WorldFrame FrameOf(int width, int height, float mas) {
   const float half = mas / 2.0f;
-  const float xdop =
-      (static_cast<float>(width) * mas / static_cast<float>(height) - mas) / 2.0f;
+  const float xdop = (static_cast<float>(width) * mas / static_cast<float>(height) - mas) / 2.0f;
   return WorldFrame(-half - xdop, half, half + xdop, -half, width, height);
 }
 
@@ -132,7 +151,8 @@ void Cover(benchmark::State& state, std::vector<int> formulas, float mas, int bl
   }
   state.counters["enclosures"] = enclosures;
   state.counters["evaluations"] = evaluations;
-  state.counters["pointModeCalcF"] = 10'000.0 * width / height * static_cast<double>(formulas.size());
+  state.counters["pointModeCalcF"] =
+      10'000.0 * width / height * static_cast<double>(formulas.size());
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

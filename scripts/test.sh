@@ -30,7 +30,7 @@ layer_faults=$(
   grep -rnE '#include "formula/((translate|compiled)/|[^/]+\.h")' formula/machine |
     grep -v '#include "formula/ByteCode.h"' || true
   grep -rnE --include='*.cpp' --include='*.h' '#include "formula/' search ui bench main.cpp |
-    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode)\.h"' || true
+    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode|EncloseF)\.h"' || true
 )
 if [ -n "$layer_faults" ]; then
   echo "$layer_faults" >&2

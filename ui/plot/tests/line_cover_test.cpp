@@ -64,7 +64,7 @@ std::vector<double> Multiples(double offset, double period, double a, double b) 
 
 struct Troublesome {
   std::string name;
-  float mas;      // the view's height; centred on 0, square
+  float mas;  // the view's height; centred on 0, square
   double (*f)(double);
   bool (*defined)(double);
   std::function<FEnclosure(double, double)> enclose;
@@ -88,24 +88,39 @@ bool NotHalf(double x) { return x != 0.5; }
 double TangentPole(double a) { return kPi / 2.0 + std::ceil((a - kPi / 2.0) / kPi) * kPi; }
 
 // Away from the pole at `pole`, monotone on each side.
-FEnclosure AroundPole(double (*f)(double), double pole, double a, double b, double lo,
-                      double hi) {
+FEnclosure AroundPole(double (*f)(double), double pole, double a, double b, double lo, double hi) {
   if (a <= pole && pole <= b) return Unsure(lo, hi);
   return Monotone(f, a, b, {});
 }
 
 std::vector<Troublesome> Gallery() {
   return {
-      {"EvenPole", 100.0f, InverseSquare, NotHalf,
-       [](double a, double b) { return AroundPole(InverseSquare, 0.5, a, b, 0.0, kInf); }, {0.5}},
-      {"EvenPoleDown", 100.0f, Valley, NotHalf,
-       [](double a, double b) { return AroundPole(Valley, 0.5, a, b, -kInf, 3.0); }, {0.5}},
-      {"OddPole", 10.0f, Inverse, NotZero,
-       [](double a, double b) { return AroundPole(Inverse, 0.0, a, b, -kInf, kInf); }, {0.0}},
+      {"EvenPole",
+       100.0f,
+       InverseSquare,
+       NotHalf,
+       [](double a, double b) { return AroundPole(InverseSquare, 0.5, a, b, 0.0, kInf); },
+       {0.5}},
+      {"EvenPoleDown",
+       100.0f,
+       Valley,
+       NotHalf,
+       [](double a, double b) { return AroundPole(Valley, 0.5, a, b, -kInf, 3.0); },
+       {0.5}},
+      {"OddPole",
+       10.0f,
+       Inverse,
+       NotZero,
+       [](double a, double b) { return AroundPole(Inverse, 0.0, a, b, -kInf, kInf); },
+       {0.0}},
       // At this scale the finest pieces next to the pole still lie inside
       // the view: the sides must be followed on to reach its edges.
-      {"OddPoleWide", 1000.0f, Inverse, NotZero,
-       [](double a, double b) { return AroundPole(Inverse, 0.0, a, b, -kInf, kInf); }, {0.0}},
+      {"OddPoleWide",
+       1000.0f,
+       Inverse,
+       NotZero,
+       [](double a, double b) { return AroundPole(Inverse, 0.0, a, b, -kInf, kInf); },
+       {0.0}},
       {"Tangent", 10.0f, Tangent, Everywhere,
        [](double a, double b) {
          const double pole = TangentPole(a);
@@ -113,7 +128,10 @@ std::vector<Troublesome> Gallery() {
          return Monotone(Tangent, a, b, {});
        },
        Multiples(kPi / 2.0, kPi, -10.0, 10.0)},
-      {"Island", 10.0f, Island, OnIsland,
+      {"Island",
+       10.0f,
+       Island,
+       OnIsland,
        [](double a, double b) {
          if (b <= -1.25 || a >= -1.21) return kNone;
          if (OnIsland(a) && OnIsland(b)) return Monotone(Island, a, b, {-1.23});
@@ -122,14 +140,24 @@ std::vector<Troublesome> Gallery() {
          return e;
        },
        {}},
-      {"Spike", 10.0f, Spike, Everywhere,
-       [](double a, double b) { return Monotone(Spike, a, b, {0.3}); }, {}},
-      {"FastSine", 10.0f, Fast, Everywhere,
+      {"Spike",
+       10.0f,
+       Spike,
+       Everywhere,
+       [](double a, double b) { return Monotone(Spike, a, b, {0.3}); },
+       {}},
+      {"FastSine",
+       10.0f,
+       Fast,
+       Everywhere,
        [](double a, double b) {
          return Monotone(Fast, a, b, Multiples(kPi / 100.0, kPi / 50.0, a, b));
        },
        {}},
-      {"Wobble", 1.0f, Wobble, NotZero,
+      {"Wobble",
+       1.0f,
+       Wobble,
+       NotZero,
        [](double a, double b) {
          const double reach = std::max(std::fabs(a), std::fabs(b));
          if (a <= 0.0 && 0.0 <= b) return Unsure(-reach, reach);
@@ -141,7 +169,10 @@ std::vector<Troublesome> Gallery() {
          return Sure(std::max(-reach, mid - stray), std::min(reach, mid + stray));
        },
        {}},
-      {"SmallJump", 10.0f, Step, NotZero,
+      {"SmallJump",
+       10.0f,
+       Step,
+       NotZero,
        [](double a, double b) {
          if (a <= 0.0 && 0.0 <= b) return Unsure(-0.05, 0.05);
          return Sure(Step(a), Step(a));
@@ -181,7 +212,8 @@ Grid Oracle(const Troublesome& t, const WorldFrame& frame) {
   const auto mark = [&](int c, double p, double q) {
     const double lo = std::max(0.0, std::min(p, q));
     const double hi = std::min(kSide - 1e-9, std::max(p, q));
-    for (int r = static_cast<int>(lo); r <= static_cast<int>(hi) && lo <= hi; ++r) grid.At(c, r) = 1;
+    for (int r = static_cast<int>(lo); r <= static_cast<int>(hi) && lo <= hi; ++r)
+      grid.At(c, r) = 1;
   };
   for (int c = 0; c < kSide; ++c) {
     for (int k = 0; k < kOracleSamples; ++k) {
@@ -385,8 +417,7 @@ TEST(LineCoverTest, SmallJumpInsideAColumnIsNotJoined) {
 TEST(LineCoverTest, NothingWhereSurelyUndefined) {
   LineCover cover;
   cover.Cover(
-      FrameOf(10.0f), [](double, double) { return kNone; },
-      [](double, double&) { return false; });
+      FrameOf(10.0f), [](double, double) { return kNone; }, [](double, double&) { return false; });
   for (int c = 0; c < cover.Columns(); ++c) EXPECT_TRUE(cover.Runs(c).empty());
   EXPECT_TRUE(cover.Vertices().empty());
   EXPECT_TRUE(cover.Bands().empty());
@@ -464,8 +495,7 @@ TEST(LineCoverTest, WidenReachesTheNextColumn) {
   const WorldFrame frame = FrameOf(10.0f);
   const double edge = frame.WorldX(1.0);
   cover.Cover(
-      frame,
-      [edge](double a, double) { return a < edge ? Sure(0.05, 0.05) : kNone; },
+      frame, [edge](double a, double) { return a < edge ? Sure(0.05, 0.05) : kNone; },
       [edge](double x, double& y) {
         y = 0.05;
         return x <= edge;
