@@ -78,7 +78,11 @@ bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
     const bool finest = piece.depth >= kFinestDepth || !canHalve;
     if (!flat && !given && !finest) return true;
     if (ends) AddRows(from, to);
-    if (!flat && !given) {
+    // Pieces narrower than the finest are those beside a pole, a jump or a
+    // domain's edge, where an enclosure is at its widest for its width
+    // (x / Abs(x) just right of 0 encloses [1/2, 2] at every width): their
+    // ends show where the curve runs.
+    if (!flat && !given && piece.depth <= kFinestDepth) {
       AddRows(heldFrom, heldTo);
       AddBand(a.x, b.x, lo, hi);
     }

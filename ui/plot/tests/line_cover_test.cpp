@@ -3,6 +3,7 @@
 // the slope), drawn at its view and compared cell by cell with the function
 // sampled a thousand times per column.
 #include "ui/plot/LineCover.h"
+#include "ui/plot/tests/AllocationCount.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,35 @@ TEST(LineCoverTest, SmallJumpInsideAColumnIsNotJoined) {
   EXPECT_EQ(runs[1].from, runs[1].to);
   EXPECT_EQ(runs[0].from, static_cast<int>(frame.PixelY(0.05f)));
   EXPECT_EQ(runs[1].from, static_cast<int>(frame.PixelY(-0.05f)));
+}
+
+TEST(LineCoverTest, ACoverAfterTheFirstAllocatesNothing) {
+  // Every gallery function in turn, twice: the second round finds every
+  // buffer large enough already. The hand-made enclosures allocate; they
+  // are not counted.
+  const std::vector<Troublesome> gallery = Gallery();
+  LineCover cover;
+  std::vector<RowRun> wide;
+  std::vector<std::size_t> starts;
+  for (int round = 0; round < 2; ++round) {
+    const bool count = round == 1;
+    allocation_count::counting = count;
+    for (const Troublesome& t : gallery) {
+      const auto enclose = [&](double a, double b) {
+        allocation_count::counting = false;
+        const FEnclosure e = t.enclose(a, b);
+        allocation_count::counting = count;
+        return e;
+      };
+      cover.Cover(FrameOf(t.mas), enclose, [&](double x, double& y) {
+        y = t.f(x);
+        return t.defined(x);
+      });
+      cover.Widen(2, wide, starts);
+    }
+    allocation_count::counting = false;
+  }
+  EXPECT_EQ(allocation_count::allocations, 0u);
 }
 
 TEST(LineCoverTest, NothingWhereSurelyUndefined) {
