@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "ui/plot/LineCover.h"
@@ -155,12 +156,44 @@ void Cover(benchmark::State& state, std::vector<int> formulas, float mas, int bl
       10'000.0 * width / height * static_cast<double>(formulas.size());
 }
 
+// The cover's own work: Sin(x)-like cost left out, an exact enclosure of a
+// straight line, one value per column edge given at once.
+void Overhead(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const WorldFrame frame = FrameOf(width, height, 10.0f);
+  std::vector<double> ys(static_cast<std::size_t>(width) + 1);
+  std::vector<char> okStore(ys.size(), 1);
+  const std::span<const bool> ok(reinterpret_cast<const bool*>(okStore.data()), okStore.size());
+  line_cover::LineCover cover;
+  cover.SetTracing(state.range(2) != 0);
+  for (auto _ : state) {
+    for (int c = 0; c <= width; ++c) {
+      ys[static_cast<std::size_t>(c)] = 0.5 * line_cover::LineCover::ColumnEdge(frame, c);
+    }
+    cover.Cover(
+        frame, ys, ok,
+        [](double a, double b) {
+          return FEnclosure{0.5 * a, 0.5 * b, Surety::Surely, Surety::Surely};
+        },
+        [](double x, double& y) {
+          y = 0.5 * x;
+          return true;
+        });
+    benchmark::DoNotOptimize(cover.Runs(0).data());
+  }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({1600, 1000})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
 
 const std::vector<int> kTen{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
+BENCHMARK(Overhead)
+    ->ArgsProduct({{1600}, {1000}, {0, 1}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Cover, TenFormulas_Width1, kTen, 10.0f, 1)->Apply(Sizes);
 BENCHMARK_CAPTURE(Cover, TenFormulas_Width2, kTen, 10.0f, 2)->Apply(Sizes);
 BENCHMARK_CAPTURE(Cover, EvenPole, std::vector<int>{10}, 100.0f, 1)->Apply(Sizes);

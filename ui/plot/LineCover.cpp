@@ -63,16 +63,18 @@ bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
     // A bound that says nothing (NaN, or the ends crossed) is no bound.
     const double lo = e.lo <= e.hi ? e.lo : -kInfinity;
     const double hi = e.lo <= e.hi ? e.hi : kInfinity;
+    const double top = PixelY(hi);
+    const double bottom = PixelY(lo);
     int heldFrom = 0;
     int heldTo = 0;
-    if (!RowsBetween(PixelY(lo), PixelY(hi), heldFrom, heldTo)) {
+    if (!RowsBetween(top, bottom, heldFrom, heldTo)) {
       BreakChain();  // the whole piece lies beyond the view
       return false;
     }
     int from = 0;
     int to = 0;
     const bool ends = RowsBetween(PixelY(a.y), PixelY(b.y), from, to);
-    const bool flat = !(std::fabs(PixelY(hi) - PixelY(lo)) > 1.0);
+    const bool flat = !(std::fabs(bottom - top) > 1.0);
     // Halving could only find rows the ends already give.
     const bool given = ends && heldFrom >= from && heldTo <= to;
     const bool finest = piece.depth >= kFinestDepth || !canHalve;
@@ -110,6 +112,12 @@ bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
 void LineCover::AddRows(int from, int to) { column_.push_back(RowRun{from, to}); }
 
 void LineCover::EndColumn() {
+  if (column_.size() == 1) {  // the usual column
+    runs_.push_back(column_[0]);
+    columnStart_.push_back(runs_.size());
+    column_.clear();
+    return;
+  }
   // Pieces come left to right and a curve moves on gradually, so the rows
   // are nearly in order already.
   for (std::size_t i = 1; i < column_.size(); ++i) {
@@ -131,6 +139,7 @@ void LineCover::EndColumn() {
 }
 
 void LineCover::Trace(const End& a, const End& b) {
+  if (!tracing_) return;
   const CoverPoint start{a.x, SaturateToSingle(a.y)};
   const CoverPoint end{b.x, SaturateToSingle(b.y)};
   if (!chainOpen_) {
@@ -162,6 +171,7 @@ void LineCover::BreakChain() {
 }
 
 void LineCover::AddBand(double x0, double x1, double lo, double hi) {
+  if (!tracing_) return;
   const float bottom = std::min(frame_.Top(), frame_.Bottom());
   const float top = std::max(frame_.Top(), frame_.Bottom());
   const float low = std::max(bottom, SaturateToSingle(lo));

@@ -59,6 +59,10 @@ class LineCover {
   // ...spending at most this many pieces per column beyond the finest width.
   static constexpr int kEdgePiecesPerColumn = 256;
 
+  // Whether covers record the polylines and bands of the vector pictures;
+  // the screen needs only the runs. On at first.
+  void SetTracing(bool on) { tracing_ = on; }
+
   // Covers every column of the frame's pixel grid. The buffers of the last
   // cover are reused: after the first few redraws nothing is allocated.
   template <class Enclose, class Calc>
@@ -173,6 +177,7 @@ class LineCover {
   std::vector<std::size_t> chainStarts_;
   std::vector<CoverBand> bands_;
   mutable std::vector<RowRun> widenScratch_;
+  bool tracing_ = true;
   bool chainOpen_ = false;
   bool pendingVertex_ = false;  // lastVertex_ is still to be pushed
   CoverPoint lastVertex_{};
@@ -208,7 +213,7 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
     left = right;
   }
   BreakChain();
-  chainStarts_.push_back(vertices_.size());
+  if (tracing_) chainStarts_.push_back(vertices_.size());
 }
 
 }  // namespace line_cover

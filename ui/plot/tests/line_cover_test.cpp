@@ -345,6 +345,13 @@ TEST_P(GalleryTest, GivenEdgeValuesCoverTheSame) {
     }
   }
   EXPECT_EQ(given.Evaluations() + kSide + 1, one.Evaluations());
+  // The screen's cover, without the pictures' polylines, has the same runs.
+  LineCover screen;
+  screen.SetTracing(false);
+  screen.Cover(frame, t.enclose, calc);
+  EXPECT_TRUE(screen.Vertices().empty());
+  EXPECT_TRUE(screen.ChainStarts().empty());
+  for (int c = 0; c < kSide; ++c) EXPECT_EQ(screen.Runs(c).size(), one.Runs(c).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Troublesome, GalleryTest, testing::ValuesIn(Gallery()),
