@@ -25,7 +25,8 @@ void LineCover::Begin(const WorldFrame& frame) {
   frame_ = frame;
   columns_ = frame.PixelWidth();
   rows_ = frame.PixelHeight();
-  if (columns_ <= 0 || rows_ <= 0) columns_ = rows_ = 0;
+  const bool usable = WorldFrame::Usable(frame.Left(), frame.Top(), frame.Right(), frame.Bottom());
+  if (!usable || columns_ <= 0 || rows_ <= 0) columns_ = rows_ = 0;
   runs_.clear();
   columnStart_.clear();
   columnStart_.push_back(0);
@@ -58,7 +59,9 @@ bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
     return false;
   }
   const double m = a.x + (b.x - a.x) / 2.0;
-  const bool canHalve = a.x < m && m < b.x && piece.depth < kEdgeDepth;
+  // A mirrored frame has x falling to the right.
+  const bool inside = (a.x < m && m < b.x) || (b.x < m && m < a.x);
+  const bool canHalve = inside && piece.depth < kEdgeDepth;
   if (e.defined == Surety::Surely && e.continuous == Surety::Surely && a.ok && b.ok) {
     // A bound that says nothing (NaN, or the ends crossed) is no bound.
     const double lo = e.lo <= e.hi ? e.lo : -kInfinity;

@@ -204,7 +204,9 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
     while (size > 0) {
       const Piece piece = stack[--size];
       ++enclosures_;
-      if (!Settle(piece, enclose(piece.a.x, piece.b.x))) continue;
+      const double x0 = std::min(piece.a.x, piece.b.x);
+      const double x1 = std::max(piece.a.x, piece.b.x);
+      if (!Settle(piece, enclose(x0, x1))) continue;
       const End mid = Evaluate(calc, piece.a.x + (piece.b.x - piece.a.x) / 2.0);
       stack[size++] = Piece{mid, piece.b, piece.depth + 1};
       stack[size++] = Piece{piece.a, mid, piece.depth + 1};

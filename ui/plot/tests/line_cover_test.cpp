@@ -451,6 +451,43 @@ TEST(LineCoverTest, ACoverAfterTheFirstAllocatesNothing) {
   EXPECT_EQ(allocation_count::allocations, 0u);
 }
 
+TEST(LineCoverTest, MirroredFrameDrawsTheMirroredCurve) {
+  // x falling to the right: 1/x's pole is still a gap, and each column
+  // holds what the unmirrored frame's mirror column holds.
+  const auto enclose = [](double a, double b) {
+    EXPECT_LE(a, b);
+    return AroundPole(Inverse, 0.0, a, b, -kInf, kInf);
+  };
+  const auto calc = [](double x, double& y) {
+    y = Inverse(x);
+    return x != 0.0;
+  };
+  LineCover plain;
+  plain.Cover(FrameOf(10.0f), enclose, calc);
+  LineCover mirrored;
+  mirrored.Cover(WorldFrame(5.0f, 5.0f, -5.0f, -5.0f, kSide, kSide), enclose, calc);
+  for (int c = 0; c < kSide; ++c) {
+    const auto a = plain.Runs(c);
+    const auto b = mirrored.Runs(kSide - 1 - c);
+    ASSERT_EQ(a.size(), b.size()) << "column " << c;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].from, b[i].from);
+      EXPECT_EQ(a[i].to, b[i].to);
+    }
+  }
+}
+
+TEST(LineCoverTest, UnusableFrameCoversNothing) {
+  LineCover cover;
+  cover.Cover(
+      WorldFrame(1.0f, 5.0f, 1.0f, -5.0f, kSide, kSide), [](double, double) { return Sure(0, 0); },
+      [](double, double& y) {
+        y = 0.0;
+        return true;
+      });
+  EXPECT_EQ(cover.Columns(), 0);
+}
+
 TEST(LineCoverTest, NothingWhereSurelyUndefined) {
   LineCover cover;
   cover.Cover(
