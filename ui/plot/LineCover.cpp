@@ -38,6 +38,7 @@ void LineCover::Begin(const WorldFrame& frame) {
   pendingVertex_ = false;
   enclosures_ = 0;
   evaluations_ = 0;
+  halvings_ = static_cast<long>(kPiecesPerColumn) * columns_;
 }
 
 bool LineCover::RowsBetween(double p, double q, int& from, int& to) const {
@@ -61,7 +62,7 @@ bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
   const double m = a.x + (b.x - a.x) / 2.0;
   // A mirrored frame has x falling to the right.
   const bool inside = (a.x < m && m < b.x) || (b.x < m && m < a.x);
-  const bool canHalve = inside && piece.depth < kEdgeDepth;
+  const bool canHalve = inside && piece.depth < kEdgeDepth && halvings_ > 0;
   if (e.defined == Surety::Surely && e.continuous == Surety::Surely && a.ok && b.ok) {
     // A bound that says nothing (NaN, or the ends crossed) is no bound.
     const double lo = e.lo <= e.hi ? e.lo : -kInfinity;

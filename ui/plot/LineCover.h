@@ -58,6 +58,11 @@ class LineCover {
   static constexpr int kEdgeDepth = 60;
   // ...spending at most this many pieces per column beyond the finest width.
   static constexpr int kEdgePiecesPerColumn = 256;
+  // A whole cover halves at most this many pieces per column on average:
+  // a formula whose enclosures never decide (1/(x-x) is maybe defined
+  // everywhere) ends the halving there, and what is left is drawn as its
+  // enclosures say.
+  static constexpr int kPiecesPerColumn = 32;
 
   // Whether covers record the polylines and bands of the vector pictures;
   // the screen needs only the runs. On at first.
@@ -169,6 +174,7 @@ class LineCover {
   int columns_ = 0;
   int rows_ = 0;
   int edgePieces_ = 0;  // pieces beyond the finest width left in this column
+  long halvings_ = 0;   // halvings left in this cover
 
   std::vector<RowRun> runs_;
   std::vector<std::size_t> columnStart_;
@@ -207,6 +213,7 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
       const double x0 = std::min(piece.a.x, piece.b.x);
       const double x1 = std::max(piece.a.x, piece.b.x);
       if (!Settle(piece, enclose(x0, x1))) continue;
+      --halvings_;
       const End mid = Evaluate(calc, piece.a.x + (piece.b.x - piece.a.x) / 2.0);
       stack[size++] = Piece{mid, piece.b, piece.depth + 1};
       stack[size++] = Piece{piece.a, mid, piece.depth + 1};

@@ -488,6 +488,17 @@ TEST(LineCoverTest, UnusableFrameCoversNothing) {
   EXPECT_EQ(cover.Columns(), 0);
 }
 
+TEST(LineCoverTest, UndecidedEnclosuresEndTheHalving) {
+  // Maybe defined and maybe continuous everywhere, and no value anywhere:
+  // the halving stops at its budget, and nothing is drawn.
+  LineCover cover;
+  cover.Cover(
+      FrameOf(10.0f), [](double, double) { return Unsure(-kInf, kInf); },
+      [](double, double&) { return false; });
+  EXPECT_LE(cover.Enclosures(), (2u * LineCover::kPiecesPerColumn + 1u) * kSide);
+  for (int c = 0; c < cover.Columns(); ++c) EXPECT_TRUE(cover.Runs(c).empty());
+}
+
 TEST(LineCoverTest, NothingWhereSurelyUndefined) {
   LineCover cover;
   cover.Cover(
