@@ -101,8 +101,9 @@ class LineCover {
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   // The rows the curve passes through in column c, top to bottom, disjoint
-  // and not touching (neighbouring runs are merged).
+  // and not touching (neighbouring runs are merged); none outside the grid.
   std::span<const RowRun> Runs(int column) const {
+    if (column < 0 || column >= columns_) return {};
     return {runs_.data() + columnStart_[static_cast<std::size_t>(column)],
             runs_.data() + columnStart_[static_cast<std::size_t>(column) + 1]};
   }

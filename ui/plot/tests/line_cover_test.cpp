@@ -486,6 +486,7 @@ TEST(LineCoverTest, UnusableFrameCoversNothing) {
         return true;
       });
   EXPECT_EQ(cover.Columns(), 0);
+  EXPECT_TRUE(cover.Runs(0).empty());
 }
 
 TEST(LineCoverTest, UndecidedEnclosuresEndTheHalving) {
