@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "ui/main/CursorOps.h"
 #include "ui/main/PlotCanvas.h"
 
 namespace {
@@ -15,6 +16,8 @@ constexpr double kHalfSide = 5.0;  // logical pixels
 constexpr double kSquareWidth = 2.0;
 constexpr double kHaloWidth = 4.0;
 const QColor kHalo(255, 255, 255);
+// How far the square with its halo reaches from its centre.
+constexpr double kSquareReach = kHalfSide + (kSquareWidth + kHaloWidth) / 2.0;
 
 }  // namespace
 
@@ -76,7 +79,10 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     if (!QRectF(rect()).adjusted(-reach, -reach, reach, reach).contains(at)) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    const QRectF square(at.x() - kHalfSide, at.y() - kHalfSide, 2.0 * kHalfSide, 2.0 * kHalfSide);
+    // Whole and inside the area, also for a point on its edge.
+    const QPointF centre = cursor_ops::SquareCentre(QSizeF(size()), at, kSquareReach);
+    const QRectF square(centre.x() - kHalfSide, centre.y() - kHalfSide, 2.0 * kHalfSide,
+                        2.0 * kHalfSide);
     painter.setPen(
         QPen(kHalo, kSquareWidth + kHaloWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(square);

@@ -15,10 +15,12 @@ class KeyboardCursor : public QWidget {
  public:
   explicit KeyboardCursor(PlotCanvas& canvas);
 
-  // The cursor's world point, shown as a square until hidden.
+  // The square at the cursor's world point, shown until hidden; the point
+  // itself belongs to PlotGestures, which moves it.
   void ShowAt(float x, float y);
   void HideMark();
   bool MarkShown() const { return markShown_; }
+  // Where the square was last shown.
   float X() const { return x_; }
   float Y() const { return y_; }
 
