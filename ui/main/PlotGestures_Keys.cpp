@@ -153,6 +153,11 @@ void PlotGestures::ShowCursorAt(cursor_ops::Point at) {
 
 void PlotGestures::HideCursor() {
   if (keyInterval_) DropInterval();
+  // Its readout tells a point no longer shown.
+  if (readoutOf_ == Readout::Cursor) {
+    readoutOf_ = Readout::None;
+    readout_.hide();
+  }
   cursorShown_ = false;
   square_->HideMark();
   canvas_.setAccessibleDescription(QString());
