@@ -77,12 +77,4 @@ QRectF ReadoutBox(QSizeF area, QPointF at, QSizeF size, const std::optional<QRec
   return place(beside, first.top());
 }
 
-QPointF SquareCentre(QSizeF area, QPointF at, double reach) {
-  const auto in = [reach](double value, double room) {
-    if (room < 2.0 * reach) return room / 2.0;
-    return std::clamp(value, reach, room - reach);
-  };
-  return QPointF(in(at.x(), area.width()), in(at.y(), area.height()));
-}
-
 }  // namespace cursor_ops

@@ -1,7 +1,7 @@
 // The arithmetic of the plot's gestures on the view state alone: where the
 // keyboard cursor starts, how far a key moves it, the pan that keeps it
-// inside the view, and where the readout and the cursor's square go so that
-// they stay inside the plotting area. The view shows x from Xmin - XDop to
+// inside the view, and where the readout goes so that it stays inside the
+// plotting area. The view shows x from Xmin - XDop to
 // Xmax + XDop and y from Ymin to Ymax.
 #pragma once
 
@@ -42,9 +42,5 @@ bool Move(ViewState& state, Point& cursor, float dx, float dy);
 // sides cover it); inside the area in any case, from its top-left corner when
 // it is larger than the area.
 QRectF ReadoutBox(QSizeF area, QPointF at, QSizeF size, const std::optional<QRectF>& avoid);
-
-// The centre of a square that reaches `reach` pixels around a point `at`,
-// moved in so that the whole square stays inside the area.
-QPointF SquareCentre(QSizeF area, QPointF at, double reach);
 
 }  // namespace cursor_ops

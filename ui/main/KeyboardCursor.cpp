@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
-#include "ui/main/CursorOps.h"
 #include "ui/main/PlotCanvas.h"
 
 namespace {
@@ -20,6 +20,14 @@ const QColor kHalo(255, 255, 255);
 constexpr double kSquareReach = kHalfSide + (kSquareWidth + kHaloWidth) / 2.0;
 
 }  // namespace
+
+QPointF KeyboardCursor::SquareCentre(QSizeF area, QPointF at) {
+  const auto in = [](double value, double room) {
+    if (room < 2.0 * kSquareReach) return room / 2.0;
+    return std::clamp(value, kSquareReach, room - kSquareReach);
+  };
+  return QPointF(in(at.x(), area.width()), in(at.y(), area.height()));
+}
 
 KeyboardCursor::KeyboardCursor(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -80,7 +88,7 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     // Whole and inside the area, also for a point on its edge.
-    const QPointF centre = cursor_ops::SquareCentre(QSizeF(size()), at, kSquareReach);
+    const QPointF centre = SquareCentre(QSizeF(size()), at);
     const QRectF square(centre.x() - kHalfSide, centre.y() - kHalfSide, 2.0 * kHalfSide,
                         2.0 * kHalfSide);
     painter.setPen(

@@ -5,6 +5,8 @@
 // markers, and let the pointer through.
 #pragma once
 
+#include <QPointF>
+#include <QSizeF>
 #include <QWidget>
 
 class PlotCanvas;
@@ -23,6 +25,11 @@ class KeyboardCursor : public QWidget {
   // Where the square was last shown.
   float X() const { return x_; }
   float Y() const { return y_; }
+
+  // Where the square goes for a point `at` of an area, in logical pixels:
+  // on the point, or moved in so that the whole square, its halo too, stays
+  // inside.
+  static QPointF SquareCentre(QSizeF area, QPointF at);
 
   // The frame's width in logical pixels.
   static constexpr int kFrameWidth = 2;

@@ -10,6 +10,7 @@
 #include "ui/main/FoundMark.h"
 #include "ui/main/Main_frm.h"
 #include "ui/main/PlotCanvas.h"
+#include "ui/main/PlotGestures.h"
 #include "ui/main/PlotRenderer.h"
 
 namespace {
@@ -26,6 +27,7 @@ void Main_frm::MarkFound(double x, double y) {
                         QStringLiteral("; ") + ui::FormatPicture(y, kMarkPicture) +
                         QStringLiteral(")");
   foundMark_->Show(FoundMark{x, y, label, kCurrentColour});
+  gestures_->MarkChanged();
 }
 
 void Main_frm::MarkFoundAt(std::int32_t slot, double x) {

@@ -148,6 +148,12 @@ void PlotGestures::PlaceKursor(float X, float Y) {
   readout_.move(static_cast<int>(std::floor(box.left() + 0.5)),
                 static_cast<int>(std::floor(box.top() + 0.5)));
   readoutFrame_ = canvas_.World();
+  readoutPoint_ = {X, Y};
+}
+
+void PlotGestures::MarkChanged() {
+  if (readoutOf_ != Readout::None && readout_.isVisible())
+    PlaceKursor(readoutPoint_.x, readoutPoint_.y);
 }
 
 void PlotGestures::HidePointerReadout() {

@@ -59,6 +59,8 @@ class PlotGestures : public QObject {
   // is worked out again for its point, and the keyboard interval's markers
   // follow the view.
   void ViewDrawn();
+  // The found mark was set: a readout shown moves off its label.
+  void MarkChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +115,7 @@ class PlotGestures : public QObject {
   // Whose point the readout shows, and the frame it was placed in.
   Readout readoutOf_ = Readout::None;
   WorldFrame readoutFrame_;
+  cursor_ops::Point readoutPoint_;
   bool pointerDrawing_ = false;  // the pointer's own gesture is drawing the view
 
   // The keyboard cursor: its world point while shown.

@@ -250,6 +250,7 @@ class MainReadoutTest : public QObject {
              qPrintable(QString("%1 of %2").arg(SquarePixels(f)).arg(whole)));
   }
 
+  // The square with its halo reaches 8 pixels from its centre.
   void squareStaysInside_data() {
     QTest::addColumn<QPointF>("at");
     QTest::addColumn<QPointF>("centre");
@@ -264,7 +265,7 @@ class MainReadoutTest : public QObject {
     QFETCH(QPointF, at);
     QFETCH(QPointF, centre);
     const QSizeF area = centre == QPointF(8, 5) ? QSizeF(200, 10) : QSizeF(200, 100);
-    QCOMPARE(cursor_ops::SquareCentre(area, at, 8.0), centre);
+    QCOMPARE(KeyboardCursor::SquareCentre(area, at), centre);
   }
 
   // The readout's place for a 40 by 10 text in a 200 by 100 area.
@@ -300,21 +301,22 @@ class MainReadoutTest : public QObject {
   // readout covers the label, wherever the point is.
   void readoutsClearOfTheMarkLabel_data() {
     QTest::addColumn<bool>("keyboard");
-    QTest::addColumn<QPointF>("offset");  // logical pixels from the mark
-    QTest::newRow("pointer on the mark") << false << QPointF(0, 0);
-    QTest::newRow("pointer under the label") << false << QPointF(30, -6);
-    QTest::newRow("pointer left of the label") << false << QPointF(4, -12);
-    QTest::newRow("cursor on the mark") << true << QPointF(0, 0);
+    QTest::addColumn<QPointF>("offset");    // logical pixels from the mark
+    QTest::addColumn<bool>("markedLater");  // the mark set while the readout shows
+    QTest::newRow("pointer on the mark") << false << QPointF(0, 0) << false;
+    QTest::newRow("pointer under the label") << false << QPointF(30, -6) << false;
+    QTest::newRow("pointer left of the label") << false << QPointF(4, -12) << false;
+    QTest::newRow("pointer, marked later") << false << QPointF(0, 0) << true;
+    QTest::newRow("cursor on the mark") << true << QPointF(0, 0) << false;
+    QTest::newRow("cursor, marked later") << true << QPointF(0, 0) << true;
   }
   void readoutsClearOfTheMarkLabel() {
     QFETCH(bool, keyboard);
     QFETCH(QPointF, offset);
+    QFETCH(bool, markedLater);
     Fixture f;
     QVERIFY(f.Ready());
-    f.window->MarkPoint(1.0f, 1.0f);
-    f.kursor->hide();
-    const QRect label = LabelPixels(f);
-    QVERIFY(!label.isEmpty());
+    if (!markedLater) f.window->MarkPoint(1.0f, 1.0f);
     if (keyboard) {
       QVERIFY(f.FocusPlot());
       f.Keys(Qt::Key_Right, 2);
@@ -323,6 +325,9 @@ class MainReadoutTest : public QObject {
     } else {
       f.mouse.Move(f.mouse.At(1.0f, 1.0f) + offset);
     }
+    if (markedLater) f.window->MarkPoint(1.0f, 1.0f);
+    const QRect label = LabelPixels(f);
+    QVERIFY(!label.isEmpty());
     QVERIFY(f.kursor->isVisible());
     QVERIFY2(!f.kursor->geometry().intersects(label),
              qPrintable(QString("readout %1,%2 %3x%4, label %5,%6 %7x%8")
@@ -357,8 +362,14 @@ class MainReadoutTest : public QObject {
   }
 
   // The bounds of what the mark adds to the plot beyond its ring: its label.
+  // The readout and the keyboard's marks are taken away for the picture.
   static QRect LabelPixels(const Fixture& f) {
+    const bool readout = f.kursor->isVisible();
+    f.kursor->hide();
+    f.cursor->hide();
     const QImage shown = f.canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    f.cursor->show();
+    f.kursor->setVisible(readout);
     const QImage plot = f.canvas->ShownImage().convertToFormat(QImage::Format_RGB32);
     const QPointF centre = f.canvas->LogicalAt(1.0f, 1.0f);
     const double ring = kFoundMarkRadius + 3.0;
