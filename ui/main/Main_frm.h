@@ -109,8 +109,9 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost {
 
   // Main_frm_List.cpp
   void ApplyChanges(bool Redraw, bool PlayBeep);
-  // The one place where a pending edit is translated: entry's slot, its tick
-  // set from the result, no beep and no message. False when there was none.
+  // The one place where a pending edit is translated: into the entry's slot,
+  // its tick set from the result, with no beep and no message. False when
+  // there was none.
   bool CommitPendingEdit(std::int32_t entry);
   void CompileItem(std::int32_t slot);
   void EnterF_txt_Change();
@@ -189,8 +190,8 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost {
   QPointer<Chastnoe_frm> chastnoe_;
   FoundMarkView* foundMark_ = nullptr;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
-  PlotGestures* gestures_ =
-      nullptr;  // the pointer, the keyboard cursor and the interval on Picture1
+  // The pointer, the keyboard cursor and the interval on Picture1.
+  PlotGestures* gestures_ = nullptr;
 
   PictureDialogs* pictureDialogs_ = nullptr;  // nullptr: the system's
   QString pictureFolder_;                     // where the last picture was saved, this run
