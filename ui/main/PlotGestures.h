@@ -30,9 +30,9 @@ class QKeyEvent;
 class QLabel;
 struct ViewState;
 
+// A plain QObject, for its place among the window's children and its event
+// filter; it has no signals or slots of its own.
 class PlotGestures : public QObject {
-  Q_OBJECT
-
  public:
   // Takes the plot's keys, focus changes and pointer's leaving through an
   // event filter on the canvas, and makes the keyboard cursor's square.
