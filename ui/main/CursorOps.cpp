@@ -57,10 +57,11 @@ bool Move(ViewState& state, Point& cursor, float dx, float dy) {
   return true;
 }
 
-QRectF ReadoutBox(QSizeF area, QPointF at, QSizeF size, const std::optional<QRectF>& avoid) {
+QRectF ReadoutBox(QSizeF area, QPointF at, QSizeF size, const std::optional<QRectF>& avoid,
+                  double clearance) {
   const double left = Within(at.x() - size.width() / 2.0, size.width(), area.width());
-  const double above = at.y() - size.height();
-  const double below = at.y();
+  const double above = at.y() - clearance - size.height();
+  const double below = at.y() + clearance;
   const auto place = [&](double x, double y) {
     return QRectF(
         QPointF(Within(x, size.width(), area.width()), Within(y, size.height(), area.height())),

@@ -36,11 +36,12 @@ bool Inside(const ViewState& state, Point point);
 bool Move(ViewState& state, Point& cursor, float dx, float dy);
 
 // Where a readout of `size` goes for a point `at` of an area of `area`, all
-// in pixels: centred above the point with its bottom edge on it; moved in
-// where that would cross the left or right edge; below the point where it
-// would cross the top edge or cover `avoid` (and beside `avoid` when both
-// sides cover it); inside the area in any case, from its top-left corner when
-// it is larger than the area.
-QRectF ReadoutBox(QSizeF area, QPointF at, QSizeF size, const std::optional<QRectF>& avoid);
+// in pixels: centred above the point with its bottom edge `clearance` above
+// it; moved in where that would cross the left or right edge; as far below
+// the point where it would cross the top edge or cover `avoid` (and beside
+// `avoid` when both sides cover it); inside the area in any case, from its
+// top-left corner when it is larger than the area.
+QRectF ReadoutBox(QSizeF area, QPointF at, QSizeF size, const std::optional<QRectF>& avoid,
+                  double clearance = 0.0);
 
 }  // namespace cursor_ops

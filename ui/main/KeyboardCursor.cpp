@@ -16,8 +16,7 @@ constexpr double kHalfSide = 5.0;  // logical pixels
 constexpr double kSquareWidth = 2.0;
 constexpr double kHaloWidth = 4.0;
 const QColor kHalo(255, 255, 255);
-// How far the square with its halo reaches from its centre.
-constexpr double kSquareReach = kHalfSide + (kSquareWidth + kHaloWidth) / 2.0;
+static_assert(KeyboardCursor::kSquareReach == kHalfSide + (kSquareWidth + kHaloWidth) / 2.0);
 
 }  // namespace
 

@@ -30,6 +30,8 @@ class KeyboardCursor : public QWidget {
   // on the point, or moved in so that the whole square, its halo too, stays
   // inside.
   static QPointF SquareCentre(QSizeF area, QPointF at);
+  // How far the square with its halo reaches from its centre.
+  static constexpr double kSquareReach = 8.0;
 
   // The frame's width in logical pixels.
   static constexpr int kFrameWidth = 2;

@@ -39,6 +39,10 @@ constexpr double kPopupReach = 1 << 16;
 // label, whose backing reaches a little beyond its text.
 constexpr double kLabelMargin = 3.0;
 
+// Both readouts keep this many logical pixels inside the plot's edges, clear
+// of the keyboard's focus frame.
+constexpr double kReadoutInset = KeyboardCursor::kFrameWidth + 1.0;
+
 bool SameFrame(const WorldFrame& a, const WorldFrame& b) {
   return a.Left() == b.Left() && a.Right() == b.Right() && a.Top() == b.Top() &&
          a.Bottom() == b.Bottom() && a.PixelWidth() == b.PixelWidth() &&
@@ -139,21 +143,32 @@ void PlotGestures::SetKursorText(float X, float Y) {
 }
 
 // Centred on the point with its bottom edge at the point, unless that would
-// leave the plot or cover the found mark's label.
-void PlotGestures::PlaceKursor(float X, float Y) {
-  const QPointF at = canvas_.LogicalAt(X, Y);
+// leave the plot or cover the found mark's label. The keyboard cursor's
+// readout stands off its square, where the square stands.
+void PlotGestures::PlaceKursor(float X, float Y, bool atCursor) {
+  QPointF at = canvas_.LogicalAt(X, Y);
   if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return;
-  const QRectF box =
-      cursor_ops::ReadoutBox(QSizeF(canvas_.size()), at, QSizeF(readout_.size()), MarkLabelBox());
-  readout_.move(static_cast<int>(std::floor(box.left() + 0.5)),
-                static_cast<int>(std::floor(box.top() + 0.5)));
+  double clearance = 0.0;
+  if (atCursor) {
+    at = KeyboardCursor::SquareCentre(QSizeF(canvas_.size()), at);
+    clearance = KeyboardCursor::kSquareReach;
+  }
+  // Clear of the focus frame along the edges.
+  const QPointF inset(kReadoutInset, kReadoutInset);
+  std::optional<QRectF> avoid = MarkLabelBox();
+  if (avoid) avoid->translate(-inset);
+  const QRectF box = cursor_ops::ReadoutBox(
+      QSizeF(canvas_.size()) - QSizeF(2.0 * kReadoutInset, 2.0 * kReadoutInset), at - inset,
+      QSizeF(readout_.size()), avoid, clearance);
+  readout_.move(static_cast<int>(std::floor(box.left() + kReadoutInset + 0.5)),
+                static_cast<int>(std::floor(box.top() + kReadoutInset + 0.5)));
   readoutFrame_ = canvas_.World();
   readoutPoint_ = {X, Y};
 }
 
 void PlotGestures::MarkChanged() {
   if (readoutOf_ != Readout::None && readout_.isVisible())
-    PlaceKursor(readoutPoint_.x, readoutPoint_.y);
+    PlaceKursor(readoutPoint_.x, readoutPoint_.y, readoutOf_ == Readout::Cursor);
 }
 
 void PlotGestures::HidePointerReadout() {

@@ -82,7 +82,7 @@ class PlotGestures : public QObject {
   // The readout at a world point, inside the plot, clear of the found mark's
   // label; with a new text, or the text it has.
   void SetKursorText(float X, float Y);
-  void PlaceKursor(float X, float Y);
+  void PlaceKursor(float X, float Y, bool atCursor = false);
   void HidePointerReadout();
   std::optional<QRectF> MarkLabelBox();
 

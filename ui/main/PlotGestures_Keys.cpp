@@ -145,7 +145,7 @@ void PlotGestures::ShowCursorAt(cursor_ops::Point at) {
   cursorShown_ = true;
   square_->ShowAt(at.x, at.y);
   SetKursorText(at.x, at.y);
-  PlaceKursor(at.x, at.y);
+  PlaceKursor(at.x, at.y, true);
   readoutOf_ = Readout::Cursor;
   readout_.show();
   canvas_.setAccessibleDescription(CursorDescription(at.x));

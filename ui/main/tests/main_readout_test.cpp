@@ -39,13 +39,23 @@ struct Fixture : MainWindow {
   void Keys(Qt::Key key, int times) const {
     for (int i = 0; i < times; ++i) QTest::keyClick(canvas, key);
   }
-  // The readout wholly inside the plot.
-  bool ReadoutInside() const { return canvas->rect().contains(kursor->geometry()); }
-  // Sits centred above the point, its bottom edge on it.
-  bool ReadoutAbove(QPointF at) const {
+  // The readout wholly inside the plot, clear of the focus frame.
+  bool ReadoutInside() const {
+    const int frame = KeyboardCursor::kFrameWidth;
+    return canvas->rect().adjusted(frame, frame, -frame, -frame).contains(kursor->geometry());
+  }
+  // Sits centred above the point, its bottom edge on it or `clearance` above.
+  bool ReadoutAbove(QPointF at, double clearance = 0.0) const {
     const QRect g = kursor->geometry();
     return std::abs(g.center().x() + 0.5 - at.x()) <= 1.0 &&
-           std::abs(g.bottom() + 1 - at.y()) <= 1.0;
+           std::abs(g.bottom() + 1 - (at.y() - clearance)) <= 1.0;
+  }
+  // Where the keyboard cursor's square with its halo lies.
+  QRectF Square() const {
+    const QPointF middle = KeyboardCursor::SquareCentre(
+        QSizeF(canvas->size()), canvas->LogicalAt(cursor->X(), cursor->Y()));
+    const double reach = KeyboardCursor::kSquareReach;
+    return QRectF(middle - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
   }
 
   // Changes the view as the user does; the keyboard's changes leave the
@@ -167,7 +177,8 @@ class MainReadoutTest : public QObject {
     QVERIFY(f.canvas->hasFocus());
     QVERIFY(f.kursor->isVisible());
     QCOMPARE(f.kursor->text(), text);
-    QVERIFY(f.ReadoutAbove(f.canvas->LogicalAt(1.0f, 0.0f)));
+    // Above the square, which it does not cover.
+    QVERIFY(f.ReadoutAbove(f.canvas->LogicalAt(1.0f, 0.0f), KeyboardCursor::kSquareReach));
     QVERIFY(f.kursor->geometry() != before);
   }
 
@@ -245,6 +256,7 @@ class MainReadoutTest : public QObject {
     f.Keys(static_cast<Qt::Key>(key), times);
     QCOMPARE(f.kursor->text(), text);
     QVERIFY(f.ReadoutInside());
+    QVERIFY(!f.Square().intersects(QRectF(f.kursor->geometry())));
     QCOMPARE(f.kursor->size(), f.kursor->sizeHint());
     QVERIFY2(SquarePixels(f) >= whole * 9 / 10,
              qPrintable(QString("%1 of %2").arg(SquarePixels(f)).arg(whole)));
