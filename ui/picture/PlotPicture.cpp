@@ -35,6 +35,18 @@ void PaintPicture(QPainter& painter, const PlotPicture& picture, const QRectF& t
   pen.setJoinStyle(Qt::RoundJoin);
   for (const TracedLine& line : picture.lines) {
     const QColor colour = QColor::fromRgb(line.colour);
+    if (line.filled) {
+      // A band: the pen's outline around it widens it as the screen's
+      // squares widen its cells.
+      QPen outline = pen;
+      outline.setColor(colour);
+      outline.setJoinStyle(Qt::MiterJoin);
+      painter.setPen(outline);
+      painter.setBrush(colour);
+      painter.drawPolygon(line.at);
+      painter.setBrush(Qt::NoBrush);
+      continue;
+    }
     if (line.points && line.at.size() == 1) {
       const double half = penWidth / 2.0;
       const QPointF at = line.at.front();

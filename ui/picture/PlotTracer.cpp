@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/plot/LineCover.h"
 #include "ui/plot/SegmentRaster.h"
 
 namespace {
@@ -44,7 +45,8 @@ bool PlotTracer::DrawLine(float x1, float y1, float x2, float y2, QRgb colour) {
   // The segments of one curve follow each other end to start: one polyline.
   if (!lines_.empty()) {
     TracedLine& last = lines_.back();
-    if (!last.points && last.colour == colour && last.at.size() >= 2 && last.at.back() == from) {
+    if (!last.points && !last.filled && last.colour == colour && last.at.size() >= 2 &&
+        last.at.back() == from) {
       last.at.append(to);
       return true;
     }
@@ -84,4 +86,33 @@ void PlotTracer::AddPoint(QPointF at, QRgb colour) {
   }
   lines_.push_back(TracedLine{colour, true, QPolygonF{at}});
   pointRunOpen_ = true;
+}
+
+bool PlotTracer::DrawCover(const line_cover::LineCover& cover, QRgb colour) {
+  const std::span<const line_cover::CoverPoint> vertices = cover.Vertices();
+  const std::span<const std::size_t> starts = cover.ChainStarts();
+  for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+    const std::size_t end = std::min(starts[k + 1], vertices.size());
+    // DrawLine joins a segment only to the one it goes on from, and cuts
+    // what runs off the view.
+    for (std::size_t i = starts[k]; i + 1 < end; ++i) {
+      const line_cover::CoverPoint& a = vertices[i];
+      const line_cover::CoverPoint& b = vertices[i + 1];
+      DrawLine(SaturateToSingle(a.x), a.y, SaturateToSingle(b.x), b.y, colour);
+    }
+  }
+  for (const line_cover::CoverBand& band : cover.Bands()) {
+    const double x0 = frame_.PixelX(SaturateToSingle(band.x0));
+    const double x1 = frame_.PixelX(SaturateToSingle(band.x1));
+    const double y0 = frame_.PixelY(band.hi);
+    const double y1 = frame_.PixelY(band.lo);
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) {
+      continue;
+    }
+    TracedLine shape{colour, false, QPolygonF{}, true};
+    shape.at << QPointF(x0, y0) << QPointF(x1, y0) << QPointF(x1, y1) << QPointF(x0, y1);
+    lines_.push_back(std::move(shape));
+  }
+  pointRunOpen_ = false;
+  return true;
 }

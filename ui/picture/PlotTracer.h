@@ -16,10 +16,12 @@
 // or a run of point mode's samples each closer than a pixel to the one before
 // (a single point stays a run of one). A run keeps its first and last sample
 // and enough of those between to follow them within a fraction of a pixel.
+// Or a band that a curve fills, a rectangle outlined with the pen and filled.
 struct TracedLine {
   QRgb colour = 0;
   bool points = false;  // samples of point mode: square ends, like the screen's points
   QPolygonF at;         // device pixels of the plotting area
+  bool filled = false;  // a band: `at` is its closed outline
 };
 
 // Takes the calls the renderer makes on the plotting area, with the same
@@ -44,6 +46,9 @@ class PlotTracer : public PlotSurface {
   // A fresh trail starts a new curve.
   bool SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
                  PointTrail& trail) override;
+  // The cover's continuous pieces as lines, its bands as filled shapes.
+  bool DrawCover(const line_cover::LineCover& cover, QRgb colour) override;
+  bool TracesCover() const override { return true; }
 
   const std::vector<TracedLine>& Lines() const { return lines_; }
   std::vector<TracedLine> TakeLines() { return std::move(lines_); }

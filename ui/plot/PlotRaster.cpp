@@ -290,6 +290,33 @@ bool PlotRaster::SetPoint(float x, float y, QRgb colour) {
 // Called for the samples of point mode in runs, so the common cases, one
 // pixel or a square of two, take the shortest way: no call per point, and
 // the log's budget counted once per run.
+bool PlotRaster::DrawCover(const line_cover::LineCover& cover, QRgb colour) {
+  const PixelBuffer pixels = Pixels();
+  if (!pixels.bits) return false;
+  const QRgb value = colour | kOpaque;
+  // The cover was made over this frame; the cut only guards the buffer.
+  const int columns = std::min(cover.Columns(), pixels.width);
+  const auto fill = [&](int c, const line_cover::RowRun& run) {
+    const int from = std::max(run.from, 0);
+    const int to = std::min(run.to + 1, pixels.height);
+    if (from < to) FillPixels(pixels, c, from, c + 1, to, value);
+  };
+  if (blockSize_ == 1) {
+    for (int c = 0; c < columns; ++c) {
+      for (const line_cover::RowRun& run : cover.Runs(c)) fill(c, run);
+    }
+    return true;
+  }
+  cover.Widen(blockSize_, wideRuns_, wideStarts_);
+  for (int c = 0; c < columns && static_cast<std::size_t>(c) + 1 < wideStarts_.size(); ++c) {
+    const std::size_t end = wideStarts_[static_cast<std::size_t>(c) + 1];
+    for (std::size_t k = wideStarts_[static_cast<std::size_t>(c)]; k < end; ++k) {
+      fill(c, wideRuns_[k]);
+    }
+  }
+  return true;
+}
+
 bool PlotRaster::SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
                            PointTrail& trail) {
   const PixelBuffer pixels = InBatch() ? batchPixels_ : Pixels();

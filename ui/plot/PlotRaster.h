@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "ui/plot/LineCover.h"
 #include "ui/plot/PlotSurface.h"
 #include "ui/plot/WorldFrame.h"
 
@@ -50,6 +51,10 @@ class PlotRaster : public PlotSurface {
   using PointTrail = ::PointTrail;
   bool SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
                  PointTrail& trail) override;
+  // The cover's rows of each column as upright strips, widened to squares
+  // of the line width as points are.
+  bool DrawCover(const line_cover::LineCover& cover, QRgb colour) override;
+  bool TracesCover() const override { return false; }
   // Whether the next Clear with this background sets back only what was
   // drawn.
   bool ClearsDrawnOnly(QRgb background) const;
@@ -145,4 +150,7 @@ class PlotRaster : public PlotSurface {
   PixelBuffer batchPixels_;
   qreal penWidth_ = 1.0;  // device pixels
   int blockSize_ = 1;     // side of a point's square, device pixels
+  // A cover's rows widened to blockSize_, kept for the next curve.
+  std::vector<line_cover::RowRun> wideRuns_;
+  std::vector<std::size_t> wideStarts_;
 };

@@ -5,12 +5,15 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "formula/EncloseF.h"
 #include "formula/F_mdl.h"
-#include "ui/plot/CurvePen.h"
 #include "ui/plot/DrawSamples.h"
+#include "ui/plot/LineCover.h"
 #include "ui/plot/PlotSurface.h"
 #include "ui/plot/WorldFrame.h"
 
@@ -37,8 +40,8 @@ class Drawing {
   PlotSurface& surface_;
 };
 
-// The most samples of one curve: 10,000 * W / H points or 100 * W / H
-// segments (W / H the shape of the view, which has equal scales), give or
+// The most samples of one curve in point mode: 10,000 * W / H points (W / H
+// the shape of the view, which has equal scales), give or
 // take the rounding of the single-precision step and the edges (kRoundingRoom)
 // and the samples at both ends. Shag and its hundredth keep well within it;
 // only a step that has lost its precision (a scale so small that the single
@@ -219,52 +222,53 @@ void DrawPoints(PlotSurface& surface, const PlotView& view, float left, float ri
   }
 }
 
-// Segments from x to x + Shag, drawn whole when either end lies inside the
-// view; the edge of the area cuts them. Where the function may not be
-// continuous between two samples, the pen looks inside (CurvePen). Each
-// sample is evaluated once: the end of a segment is the start of the next.
-void DrawSegments(PlotSurface& surface, const PlotView& view, float left, float right,
-                  std::span<const PlotCurve> curves) {
-  const double limit = SampleLimit(100.0, view, left, right);
-  const double step = SampleStep(view.Shag, left, right, limit);
-  Samples samples;
+// Line mode's cover of the columns and the values at the columns' edges,
+// kept from one redraw to the next: once the sizes have been seen, a redraw
+// allocates nothing.
+struct CoverWork {
+  line_cover::LineCover cover;
+  std::vector<double> xs;
+  std::vector<double> ys;
+  std::unique_ptr<bool[]> ok;
+  std::size_t okSize = 0;
+};
+
+CoverWork& SharedCover() {
+  static thread_local CoverWork work;
+  return work;
+}
+
+// Each curve covers the pixel columns of the surface's frame with
+// enclosures of its formula (LineCover): the rows it passes through, with
+// gaps where it has no value and at poles and jumps. The values at the
+// columns' edges are evaluated at once for the whole width.
+void DrawCovers(PlotSurface& surface, std::span<const PlotCurve> curves) {
+  const WorldFrame& frame = surface.World();
+  if (!frame.HasPixels()) return;
+  CoverWork& work = SharedCover();
+  const std::size_t edges = static_cast<std::size_t>(frame.PixelWidth()) + 1;
+  work.xs.resize(edges);
+  work.ys.resize(edges);
+  if (work.okSize < edges) {
+    work.ok = std::make_unique<bool[]>(edges);
+    work.okSize = edges;
+  }
+  for (std::size_t c = 0; c < edges; ++c) {
+    work.xs[c] = line_cover::LineCover::ColumnEdge(frame, static_cast<int>(c));
+  }
+  const std::span<const double> xs(work.xs);
+  const std::span<double> ys(work.ys);
+  const std::span<bool> ok(work.ok.get(), edges);
+  line_cover::LineCover& cover = work.cover;
+  cover.SetTracing(surface.TracesCover());
   for (const PlotCurve& curve : curves) {
-    CurvePen pen(surface, view, curve.slot, CurveColour(curve));
-    if (!(static_cast<double>(left) <= right)) continue;
-    // samples.xs[0] is the start of the chunk's first segment, evaluated
-    // with the chunk before (or first of all, alone).
-    samples.xs[0] = left;
-    gDrawSamples += 1;
-    F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data(), 1), std::span(samples.ys.data(), 1),
-                      std::span(samples.ok.data(), 1));
-    bool more = true;
-    double segments = 0.0;
-    while (more) {
-      std::size_t n = 0;  // segments in this chunk; their ends are xs[1..n]
-      while (more && n < kChunk) {
-        const double x = samples.xs[n];
-        const double x2 = x + step;
-        samples.xs[++n] = x2;
-        segments += 1.0;
-        more = segments < limit && x2 > x && x2 <= right;
-      }
-      gDrawSamples += n;
-      F_mdl::CalcFBlock(curve.slot, std::span(samples.xs.data() + 1, n),
-                        std::span(samples.ys.data() + 1, n), std::span(samples.ok.data() + 1, n));
-      for (std::size_t i = 0; i < n; ++i) {
-        // The sample after the segment, unless it belongs to the next chunk.
-        const bool hasNext = i + 2 <= n;
-        const CurveSample next =
-            hasNext ? CurveSample{samples.xs[i + 2], samples.ys[i + 2], samples.ok[i + 2]}
-                    : CurveSample{0.0, 0.0, false};
-        pen.Segment({samples.xs[i], samples.ys[i], samples.ok[i]},
-                    {samples.xs[i + 1], samples.ys[i + 1], samples.ok[i + 1]},
-                    hasNext ? &next : nullptr);
-      }
-      samples.xs[0] = samples.xs[n];
-      samples.ys[0] = samples.ys[n];
-      samples.ok[0] = samples.ok[n];
-    }
+    const std::int32_t slot = curve.slot;
+    F_mdl::CalcFBlock(slot, xs, ys, ok);
+    cover.Cover(
+        frame, ys, ok, [slot](double a, double b) { return F_mdl::EncloseF(slot, a, b); },
+        [slot](double x, double& y) { return F_mdl::CalcF(slot, x, y); });
+    gDrawSamples += edges + cover.Evaluations();
+    surface.DrawCover(cover, CurveColour(curve));
   }
 }
 
@@ -288,7 +292,7 @@ bool Draw(PlotSurface& surface, const PlotRequest& request, bool clear) {
   if (request.options.bestVid && surface.Persistent()) {
     DrawPoints(surface, view, left, right, request.curves);
   } else {
-    DrawSegments(surface, view, left, right, request.curves);
+    DrawCovers(surface, request.curves);
   }
   return true;
 }

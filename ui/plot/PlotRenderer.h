@@ -1,5 +1,5 @@
 // Prorisovka's drawing: the grid, the axes and every ticked formula sampled
-// with CalcF, on the plotting area's pixels or on a picture's record of lines.
+// with CalcF (or covered with its enclosures), on the plotting area's pixels or on a picture's record of lines.
 #pragma once
 
 #include "ui/plot/PlotColours.h"
@@ -9,7 +9,8 @@ class PlotSurface;
 
 // Sets the world frame of the view on the surface, clears it when `clear`,
 // draws grid/axes and samples the curves: points while the surface persists
-// and the options ask for them, otherwise segments. False when the drawing
+// and the options ask for them, otherwise the rows each pixel column's curve
+// passes through, from enclosures of the formula. False when the drawing
 // failed; an area with nothing to draw on is no failure.
 bool DrawPlot(PlotSurface& surface, const PlotRequest& request, bool clear);
 

@@ -8,6 +8,10 @@
 
 #include "ui/plot/WorldFrame.h"
 
+namespace line_cover {
+class LineCover;
+}
+
 // The pixels the last point of one curve covered: a point that would cover
 // the same ones again is skipped, and a fresh trail starts a new curve.
 struct PointTrail {
@@ -44,6 +48,11 @@ class PlotSurface {
   // The points (xs[i], ys[i]) of one curve.
   virtual bool SetPoints(std::span<const float> xs, std::span<const float> ys, QRgb colour,
                          PointTrail& trail) = 0;
+  // Line mode's curve of one formula from its cover of the columns of
+  // World(): the rows of each column on pixels, the polylines and bands in
+  // a picture, which therefore asks for them (TracesCover).
+  virtual bool DrawCover(const line_cover::LineCover& cover, QRgb colour) = 0;
+  virtual bool TracesCover() const = 0;
 
  protected:
   PlotSurface() = default;

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "formula/EncloseF.h"
 #include "formula/F_mdl.h"
-#include "ui/plot/CurvePen.h"
+#include "ui/plot/LineCover.h"
 #include "ui/plot/PlotCanvas.h"
 #include "ui/plot/PlotRenderer.h"
 #include "ui/plot/tests/BenchmarkFormulas.h"
@@ -23,9 +24,9 @@ namespace rules {
 
 // The picture a redraw should leave, worked out from the rules of drawing
 // alone: the world frame, the abscissas sampled and the pixels each element
-// sets. Only the curves of line mode are drawn by a canvas, through the
-// same CurvePen as the renderer's, since what the pen does at poles and
-// domain ends has no simpler statement; they are laid over the rest.
+// sets. The curves of line mode come from a cover of the columns like the
+// renderer's, since what it does at poles and domain ends has no simpler
+// statement.
 constexpr QRgb kGrid = qRgb(128, 128, 255);
 constexpr QRgb kAxis = qRgb(0, 0, 0);
 constexpr QRgb kCurrent = qRgb(255, 0, 0);
@@ -130,34 +131,33 @@ void DrawPlot(QImage& image, PlotCanvas& canvas, const PlotView& view, const Plo
     }
     return;
   }
-  // Segments from each abscissa to the next, Shag apart; the pen is given
-  // each segment's ends and the sample after it.
-  canvas.PrepareSurface();
-  canvas.SetWorld(left, view.Ymax, right, view.Ymin);
-  canvas.BeginBatch();
-  canvas.Clear();
-  const std::vector<double> xs = Abscissas(left, right, view.Shag);
+  // The rows each column's curve passes through, from a cover of the
+  // columns like the renderer's (what it does at poles and domain ends has
+  // no simpler statement), every cell widened to the pen's square as a
+  // point's is: from (pen - 1) / 2 cells before it, `pen` cells across.
+  const WorldFrame world(left, view.Ymax, right, view.Ymin, image.width(), image.height());
+  line_cover::LineCover cover;
+  cover.SetTracing(false);
+  const int before = (pen - 1) / 2;
   for (const PlotCurve& curve : curves) {
-    CurvePen curvePen(canvas.Raster(), view, curve.slot, Colour(curve));
-    for (std::size_t k = 0; k < xs.size(); ++k) {
-      const double x = xs[k];
-      const double x2 = x + view.Shag;
-      CurveSample a{x, 0.0, false};
-      CurveSample b{x2, 0.0, false};
-      b.ok = F_mdl::CalcF(curve.slot, x2, b.y);
-      a.ok = F_mdl::CalcF(curve.slot, x, a.y);
-      const bool last = k + 1 == xs.size();
-      CurveSample next{x2 + view.Shag, 0.0, false};
-      if (!last) next.ok = F_mdl::CalcF(curve.slot, next.x, next.y);
-      curvePen.Segment(a, b, last ? nullptr : &next);
-    }
-  }
-  canvas.EndBatch();
-  const QImage& curvesOnly = canvas.ShownImage();
-  for (int r = 0; r < image.height(); ++r) {
-    for (int c = 0; c < image.width(); ++c) {
-      const QRgb drawn = curvesOnly.pixel(c, r) | 0xff000000u;
-      if (drawn != background) image.setPixel(c, r, drawn);
+    const std::int32_t slot = curve.slot;
+    cover.Cover(
+        world, [slot](double a, double b) { return F_mdl::EncloseF(slot, a, b); },
+        [slot](double x, double& y) { return F_mdl::CalcF(slot, x, y); });
+    for (int c = 0; c < cover.Columns(); ++c) {
+      for (const line_cover::RowRun& run : cover.Runs(c)) {
+        for (int r = run.from; r <= run.to; ++r) {
+          for (int dc = 0; dc < pen; ++dc) {
+            for (int dr = 0; dr < pen; ++dr) {
+              const int pc = c - before + dc;
+              const int pr = r - before + dr;
+              if (pc >= 0 && pr >= 0 && pc < image.width() && pr < image.height()) {
+                image.setPixel(pc, pr, Colour(curve));
+              }
+            }
+          }
+        }
+      }
     }
   }
 }
@@ -403,10 +403,10 @@ class RendererEquivalenceTest : public QObject {
     }
   }
 
-  // However small the scale, a redraw evaluates no more than the design's
-  // count per curve: 10,000 * W / H points, or 100 * W / H segments (with
-  // their ends shared, one end more), give or take a sixteenth for the
-  // rounding of the single step.
+  // However small the scale, a redraw evaluates no more than a bounded
+  // count per curve: 10,000 * W / H points, give or take a sixteenth for
+  // the rounding of the single step, or in line mode the edges of the pixel
+  // columns and the cover's halvings (at most kPiecesPerColumn a column).
   void sampleBound() {
     QFETCH(float, mas);
     QFETCH(bool, bestVid);
@@ -420,8 +420,10 @@ class RendererEquivalenceTest : public QObject {
     const std::vector<PlotCurve> curves = Curves(0);
     QVERIFY(canvas.Draw({view, PlotOptions{true, bestVid}, curves}, true));
     const double shape = static_cast<double>(pixelWidth) / pixelHeight;
-    const double ends = bestVid ? 0.0 : 1.0;
-    const double perCurve = (bestVid ? 10'000.0 : 100.0) * shape * (1.0 + 1.0 / 16.0) + 2.0 + ends;
+    const double columns = canvas.World().PixelWidth();
+    const double perCurve = bestVid
+                                ? 10'000.0 * shape * (1.0 + 1.0 / 16.0) + 2.0
+                                : columns + 1.0 + line_cover::LineCover::kPiecesPerColumn * columns;
     const double bound = perCurve * static_cast<double>(curves.size());
     QVERIFY2(static_cast<double>(LastDrawSamples()) <= bound,
              qPrintable(QString("%1 samples, at most %2").arg(LastDrawSamples()).arg(bound)));
