@@ -39,6 +39,7 @@ void LineCover::Begin(const WorldFrame& frame) {
   enclosures_ = 0;
   evaluations_ = 0;
   halvings_ = static_cast<long>(kPiecesPerColumn) * columns_;
+  stack_.resize(kEdgeDepth + 2);
 }
 
 bool LineCover::RowsBetween(double p, double q, int& from, int& to) const {
@@ -51,29 +52,26 @@ bool LineCover::RowsBetween(double p, double q, int& from, int& to) const {
   return true;
 }
 
-bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
+LineCover::Verdict LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
   using F_mdl::Surety;
   const End& a = piece.a;
   const End& b = piece.b;
   if (e.defined == Surety::SurelyNot) {
     BreakChain();
-    return false;
+    return Verdict::kDone;
   }
   const double m = a.x + (b.x - a.x) / 2.0;
   // A mirrored frame has x falling to the right.
   const bool inside = (a.x < m && m < b.x) || (b.x < m && m < a.x);
   const bool canHalve = inside && piece.depth < kEdgeDepth && halvings_ > 0;
   if (e.defined == Surety::Surely && e.continuous == Surety::Surely && a.ok && b.ok) {
-    // A bound that says nothing (NaN, or the ends crossed) is no bound.
-    const double lo = e.lo <= e.hi ? e.lo : -kInfinity;
-    const double hi = e.lo <= e.hi ? e.hi : kInfinity;
-    const double top = PixelY(hi);
-    const double bottom = PixelY(lo);
     int heldFrom = 0;
     int heldTo = 0;
-    if (!RowsBetween(top, bottom, heldFrom, heldTo)) {
+    double top = 0.0;
+    double bottom = 0.0;
+    if (!Held(e, heldFrom, heldTo, top, bottom)) {
       BreakChain();  // the whole piece lies beyond the view
-      return false;
+      return Verdict::kDone;
     }
     int from = 0;
     int to = 0;
@@ -82,35 +80,86 @@ bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
     // Halving could only find rows the ends already give.
     const bool given = ends && heldFrom >= from && heldTo <= to;
     const bool finest = piece.depth >= kFinestDepth || !canHalve;
-    if (!flat && !given && !finest) return true;
-    if (ends) AddRows(from, to);
+    if (!flat && !given && !finest) return Verdict::kHalve;
     // Pieces narrower than the finest are those beside a pole, a jump or a
     // domain's edge, where an enclosure is at its widest for its width
     // (x / Abs(x) just right of 0 encloses [1/2, 2] at every width): their
-    // ends show where the curve runs.
+    // ends show where the curve runs. A finest one may fill a band.
     if (!flat && !given && piece.depth <= kFinestDepth) {
+      if (inside) return Verdict::kBand;
       AddRows(heldFrom, heldTo);
-      AddBand(a.x, b.x, lo, hi);
+      AddBand(a.x, b.x, e.lo <= e.hi ? e.lo : -kInfinity, e.lo <= e.hi ? e.hi : kInfinity);
     }
+    if (ends) AddRows(from, to);
     Trace(a, b);
-    return false;
+    return Verdict::kDone;
   }
   // A pole, a jump or a domain's edge may lie inside.
   if (!canHalve) {
     BreakChain();
-    return false;
+    return Verdict::kDone;
   }
-  if (piece.depth < kFinestDepth) return true;
+  if (piece.depth < kFinestDepth) return Verdict::kHalve;
   // Beyond the finest width each side is followed to its limit: done once
   // every side with a value has left the view (a pole), and within a budget
   // (a jump's sides settle long before x's precision ends the halving).
   const bool gone = (!a.ok || Beyond(a)) && (!b.ok || Beyond(b)) && (a.ok || b.ok);
   if (gone || edgePieces_ <= 0) {
     BreakChain();
-    return false;
+    return Verdict::kDone;
   }
   --edgePieces_;
-  return true;
+  return Verdict::kHalve;
+}
+
+bool LineCover::Held(const F_mdl::FEnclosure& e, int& from, int& to, double& top,
+                     double& bottom) const {
+  // A bound that says nothing (NaN, or the ends crossed) is no bound.
+  const double lo = e.lo <= e.hi ? e.lo : -kInfinity;
+  const double hi = e.lo <= e.hi ? e.hi : kInfinity;
+  top = PixelY(hi);
+  bottom = PixelY(lo);
+  return RowsBetween(top, bottom, from, to);
+}
+
+void LineCover::SettleBand(const Piece& piece, const End& mid, const F_mdl::FEnclosure& e,
+                           const F_mdl::FEnclosure& left, const F_mdl::FEnclosure& right) {
+  using F_mdl::Surety;
+  const auto sure = [](const F_mdl::FEnclosure& half) {
+    return half.defined == Surety::Surely && half.continuous == Surety::Surely &&
+           half.lo <= half.hi;
+  };
+  // Heights are compared within the view (give or take a row), where the
+  // band would show.
+  const auto within = [&](double p) { return std::clamp(p, -1.0, rows_ + 1.0); };
+  int heldFrom = 0;
+  int heldTo = 0;
+  double top = 0.0;
+  double bottom = 0.0;
+  Held(e, heldFrom, heldTo, top, bottom);
+  const double height = std::fabs(within(bottom) - within(top));
+  bool band = true;
+  if (mid.ok && sure(left) && sure(right)) {
+    const double spanTop = within(PixelY(std::max(left.hi, right.hi)));
+    const double spanBottom = within(PixelY(std::min(left.lo, right.lo)));
+    band = !(std::fabs(spanBottom - spanTop) < kBandShare * height);
+  }
+  int from = 0;
+  int to = 0;
+  if (band) {
+    AddRows(heldFrom, heldTo);
+    AddBand(piece.a.x, piece.b.x, e.lo <= e.hi ? e.lo : -kInfinity,
+            e.lo <= e.hi ? e.hi : kInfinity);
+    if (RowsBetween(PixelY(piece.a.y), PixelY(piece.b.y), from, to)) AddRows(from, to);
+    Trace(piece.a, piece.b);
+    return;
+  }
+  // The enclosure was wide for being an enclosure: the curve runs through
+  // the ends and the middle.
+  if (RowsBetween(PixelY(piece.a.y), PixelY(mid.y), from, to)) AddRows(from, to);
+  if (RowsBetween(PixelY(mid.y), PixelY(piece.b.y), from, to)) AddRows(from, to);
+  Trace(piece.a, mid);
+  Trace(mid, piece.b);
 }
 
 void LineCover::AddRows(int from, int to) { column_.push_back(RowRun{from, to}); }

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +53,9 @@ class LineCover {
   // Pieces are halved down to 1/2^kFinestDepth of a pixel's width...
   static constexpr int kFinestDepth = 8;
   // ...and, where a pole, a jump or a domain's edge may lie, on to this
-  // depth (x's precision ends the halving sooner in most places)...
-  static constexpr int kEdgeDepth = 60;
+  // depth, past the subnormal numbers, so that Ln(x) reaches the bottom of
+  // any usual view (x's precision ends the halving sooner elsewhere)...
+  static constexpr int kEdgeDepth = 1100;
   // ...spending at most this many pieces per column beyond the finest width.
   static constexpr int kEdgePiecesPerColumn = 256;
   // A whole cover halves at most this many pieces per column on average:
@@ -63,6 +63,13 @@ class LineCover {
   // everywhere) ends the halving there, and what is left is drawn as its
   // enclosures say.
   static constexpr int kPiecesPerColumn = 32;
+  // A finest piece whose enclosure holds rows its ends do not is looked
+  // into by the enclosures of its halves: where together they span no less
+  // than this share of its height, the curve fills a band; where they
+  // shrink, the enclosure was only wide (x / Abs(x) just left of 0 encloses
+  // [-2, -1/2] at every width), and the curve runs through the piece's
+  // ends and its middle.
+  static constexpr double kBandShare = 0.75;
 
   // Whether covers record the polylines and bands of the vector pictures;
   // the screen needs only the runs. On at first.
@@ -141,6 +148,8 @@ class LineCover {
     End b;
     int depth;
   };
+  // What becomes of a piece.
+  enum class Verdict { kDone, kHalve, kBand };
 
   template <class Enclose, class Calc, class EdgeAt>
   void Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeAt edgeAt);
@@ -168,8 +177,15 @@ class LineCover {
   void BreakChain();
   void PushVertex(const CoverPoint& point);
   void AddBand(double x0, double x1, double lo, double hi);
-  // Handles one piece: true when it is to be halved.
-  bool Settle(const Piece& piece, const F_mdl::FEnclosure& e);
+  // Handles one piece, or tells that it is to be halved or looked into as
+  // a band (SettleBand, with the value at its middle and the enclosures of
+  // its halves).
+  Verdict Settle(const Piece& piece, const F_mdl::FEnclosure& e);
+  // The rows an enclosure holds (false: none in the grid), and its top
+  // and bottom as pixel ordinates.
+  bool Held(const F_mdl::FEnclosure& e, int& from, int& to, double& top, double& bottom) const;
+  void SettleBand(const Piece& piece, const End& mid, const F_mdl::FEnclosure& e,
+                  const F_mdl::FEnclosure& left, const F_mdl::FEnclosure& right);
 
   WorldFrame frame_;
   int columns_ = 0;
@@ -184,6 +200,7 @@ class LineCover {
   std::vector<std::size_t> chainStarts_;
   std::vector<CoverBand> bands_;
   mutable std::vector<RowRun> widenScratch_;
+  std::vector<Piece> stack_;
   bool tracing_ = true;
   bool chainOpen_ = false;
   bool pendingVertex_ = false;  // lastVertex_ is still to be pushed
@@ -201,7 +218,7 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
   // Depth-first, left piece first: the pieces of a column come in order of
   // x, which the polylines rely on. The stack never holds more than one
   // piece per depth plus one.
-  std::array<Piece, kEdgeDepth + 2> stack{};
+  std::vector<Piece>& stack = stack_;
   End left = edgeAt(ColumnEdge(frame, 0));
   for (int c = 0; c < columns_; ++c) {
     edgePieces_ = kEdgePiecesPerColumn;
@@ -213,9 +230,18 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
       ++enclosures_;
       const double x0 = std::min(piece.a.x, piece.b.x);
       const double x1 = std::max(piece.a.x, piece.b.x);
-      if (!Settle(piece, enclose(x0, x1))) continue;
-      --halvings_;
+      const F_mdl::FEnclosure e = enclose(x0, x1);
+      const Verdict verdict = Settle(piece, e);
+      if (verdict == Verdict::kDone) continue;
       const End mid = Evaluate(calc, piece.a.x + (piece.b.x - piece.a.x) / 2.0);
+      if (verdict == Verdict::kBand) {
+        enclosures_ += 2;
+        const double xm = mid.x;
+        SettleBand(piece, mid, e, enclose(std::min(piece.a.x, xm), std::max(piece.a.x, xm)),
+                   enclose(std::min(xm, piece.b.x), std::max(xm, piece.b.x)));
+        continue;
+      }
+      --halvings_;
       stack[size++] = Piece{mid, piece.b, piece.depth + 1};
       stack[size++] = Piece{piece.a, mid, piece.depth + 1};
     }
