@@ -292,8 +292,11 @@ class RendererTest : public QObject {
     QTest::newRow("points at Ymax: not drawn") << "5" << true << 4.999 << false;
     QTest::newRow("points just below Ymax: drawn") << "4.99" << true << 4.999 << true;
     QTest::newRow("points just above Ymin: drawn") << "-4.99" << true << -4.99 << true;
-    QTest::newRow("segments at Ymax: not drawn") << "5" << false << 4.999 << false;
-    QTest::newRow("segments just below Ymax: drawn") << "4.99" << false << 4.999 << true;
+    // A line runs through the rows it passes: one at Ymax lies on the top
+    // edge of the top row; one at Ymin on the bottom edge of the area.
+    QTest::newRow("line at Ymax: in the top row") << "5" << false << 4.999 << true;
+    QTest::newRow("line at Ymin: not drawn") << "-5" << false << -4.999 << false;
+    QTest::newRow("line just below Ymax: drawn") << "4.99" << false << 4.999 << true;
   }
   void pointStrictlyInsideView() {
     QFETCH(QString, formula);
@@ -452,8 +455,8 @@ class RendererTest : public QObject {
   // Persistent drawing --------------------------------------------------------
 
   void persistentOffLeavesRetainedImage() {
-    // The second formula dips into the view between two line-mode samples
-    // that both lie above it: points show it, segments do not.
+    // The second formula dips into the view between two samples a step
+    // apart that both lie above it: points show it, and so do lines.
     QVERIFY(Load({"x", OneSegment("6-2000*x*(0.1-x)")}));
     const std::vector<PlotCurve> curves{{0, true}, {1, false}};
     QVERIFY(Draw(kStartView, PlotOptions{}, curves));
@@ -466,7 +469,12 @@ class RendererTest : public QObject {
     QCOMPARE(canvas_->RetainedImage(), before);
     const Picture moved = Shown();
     QVERIFY(moved.ColourNear(3.0, 3.0, kCurrentColour));
-    QCOMPARE(moved.Count(kOtherColour), 0);  // segments: while not persistent
+    QVERIFY(moved.Count(kOtherColour) > 0);
+    // Lines while not persistent: the picture of an area that draws lines.
+    PlotCanvas lines;
+    lines.resize(canvas_->size());
+    QVERIFY(lines.Draw({Centred(1.0, 0.0, 10.0f), PlotOptions{true, false}, curves}, true));
+    QCOMPARE(canvas_->ShownImage(), lines.ShownImage());
 
     canvas_->SetPersistent(true);
     QCOMPARE(canvas_->ShownImage(), before);
