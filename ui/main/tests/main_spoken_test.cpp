@@ -36,7 +36,7 @@ std::vector<Heard>* heard = nullptr;
 
 void Listen(QAccessibleEvent* event) {
   if (!heard) return;
-  Heard h{event->type(), event->object(), QString(), QString()};
+  Heard h{event->type(), event->object(), QString(), QString(), QString()};
   if (event->type() == QAccessible::TextUpdated) {
     h.inserted = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
     h.removed = static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
