@@ -23,7 +23,7 @@ QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap) 
 }
 
 void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark& mark,
-                    int lineWidth, double scale) {
+                    int lineWidth, double scale, QRgb background) {
   if (!frame.HasPixels() || !(scale > 0.0)) return;
   const double px = frame.PixelX(mark.x);
   const double py = frame.PixelY(mark.y);
@@ -50,11 +50,22 @@ void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark&
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(kFoundMarkLabelPixels * scale))));
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
-    const QSizeF size(std::ceil(metrics.horizontalAdvance(mark.label)),
-                      std::ceil(metrics.height()));
+    const double pad = std::round(kFoundMarkLabelPadding * scale);
+    const double outline = std::max(1.0, std::round(kFoundMarkLabelOutline * scale));
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(mark.label)) + 2.0 * pad,
+                      std::ceil(metrics.height()) + 2.0 * pad);
     const QRectF box =
-        FoundMarkLabelBox(QSizeF(width, height), centre, size, kFoundMarkLabelGap * scale);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, mark.label);
+        FoundMarkLabelBox(QSizeF(width, height), centre, size, kFoundMarkLabelGap * scale)
+            .toAlignedRect();
+    painter.fillRect(box, QColor::fromRgb(background));
+    QPen edge(QColor::fromRgb(mark.colour));
+    edge.setWidthF(outline);
+    edge.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(edge);
+    const double half = outline / 2.0;
+    painter.drawRect(box.adjusted(half, half, -half, -half));
+    painter.setPen(pen);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, mark.label);
   }
   painter.restore();
 }
@@ -90,7 +101,8 @@ void FoundMarkView::paintEvent(QPaintEvent*) {
   const double scale = devicePixelRatioF();
   // The frame counts device pixels.
   painter.scale(1.0 / scale, 1.0 / scale);
-  PaintFoundMark(painter, canvas_.World(), *mark_, canvas_.LineWidth(), scale);
+  PaintFoundMark(painter, canvas_.World(), *mark_, canvas_.LineWidth(), scale,
+                 canvas_.Background());
 }
 
 bool FoundMarkView::eventFilter(QObject* watched, QEvent* event) {

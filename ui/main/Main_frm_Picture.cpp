@@ -82,7 +82,7 @@ PlotPicture Main_frm::CurrentPicture() const {
       picture.screen.setDevicePixelRatio(1.0);
       QPainter painter(&picture.screen);
       PaintFoundMark(painter, Picture1->World(), *picture.mark, picture.lineWidth,
-                     picture.devicePixelRatio);
+                     picture.devicePixelRatio, picture.background);
       painter.end();
       picture.screen.setDevicePixelRatio(picture.devicePixelRatio);
     }
