@@ -22,7 +22,7 @@
 #include "ui/help/Help_frm.h"
 #include "ui/main/LineMarker.h"
 #include "ui/main/PlotCanvas.h"
-#include "ui/main/ViewText.h"
+#include "ui/main/ScaleFieldText.h"
 #include "ui/main/WorldFrame.h"
 #include "ui/point/Chastnoe_frm.h"
 
@@ -262,7 +262,7 @@ QString StressRunner::Scale() {
     if (s.Mas != (possible ? mas : before.Mas)) {
       return QString("the scale \"%1\" gave Mas %2").arg(text, Num(s.Mas));
     }
-    if (scale_->text() != view_text::ScaleText(s.Mas)) {
+    if (scale_->text() != scale_field::TextFor(*scale_, s.Mas)) {
       return "the scale field shows " + scale_->text() + " for Mas " + Num(s.Mas);
     }
     return QString();

@@ -83,6 +83,8 @@ Shown Fit(const QLineEdit& field, const QFont& own, float mas) {
   return {text, font, true};
 }
 
+QString TextFor(const QLineEdit& field, float mas) { return Fit(field, OwnFont(field), mas).text; }
+
 void Show(QLineEdit& field, float mas) {
   const Shown shown = Fit(field, OwnFont(field), mas);
   if (shown.smaller) {

@@ -30,6 +30,9 @@ struct Shown {
 // The text for the scale and its font, for the field with its own font.
 Shown Fit(const QLineEdit& field, const QFont& own, float mas);
 
+// The text Show puts into the field for the scale.
+QString TextFor(const QLineEdit& field, float mas);
+
 // Puts the scale into the field; the next edit of the user gives the field
 // its own font back.
 void Show(QLineEdit& field, float mas);
