@@ -15,6 +15,7 @@
 #include "ui/main/WorldFrame.h"
 
 class PlotCanvas;
+class QPaintDevice;
 class QPainter;
 
 struct FoundMark {
@@ -39,6 +40,12 @@ QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap);
 // width of the backing's outline, in logical pixels.
 inline constexpr double kFoundMarkLabelPadding = 2.0;
 inline constexpr double kFoundMarkLabelOutline = 1.0;
+
+// The device pixels that the mark with its label covers in `frame`, as
+// PaintFoundMark paints it with the font metrics of `device`; empty for a
+// point it would not paint.
+QRectF FoundMarkExtent(const WorldFrame& frame, const FoundMark& mark, int lineWidth, double scale,
+                       QPaintDevice* device);
 
 // Paints the mark onto `painter`, whose coordinates are the device pixels of
 // `frame`. `scale` is device pixels per logical pixel (the ring, its pen and
