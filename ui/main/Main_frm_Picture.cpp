@@ -129,7 +129,7 @@ void Main_frm::PrintPicture_Click() {
   if (state_.MouseIsDown) return;
   QPrinter printer(QPrinter::HighResolution);
   const PlotPicture picture = CurrentPicture();
-  printer.setDocName(picture.title);
+  if (!picture.title.isEmpty()) printer.setDocName(picture.title);
   printer.setCreator(kCreator);
   if (!Dialogs().SetUpPrinter(this, printer)) return;
   std::vector<picture::PrintedFormula> formulas;

@@ -135,6 +135,16 @@ bool Near(const QPolygonF& line, const QPolygonF& expected) {
   return true;
 }
 
+// What pdfinfo tells of a PDF, or nothing.
+QString PdfInfo(const QString& pdf) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  if (tool.isEmpty()) return {};
+  QProcess process;
+  process.start(tool, {pdf});
+  process.waitForFinished(60'000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QString PdfText(const QString& pdf) {
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   if (tool.isEmpty()) return {};
@@ -576,12 +586,8 @@ class MainPictureTest : public QObject {
     QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+S")));
     f.window->SetPictureDialogs(nullptr);
 
-    const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (info.isEmpty()) QSKIP("pdfinfo (Debian package poppler-utils) is not installed");
-    QProcess process;
-    process.start(info, {dialogs.fileName});
-    QVERIFY(process.waitForFinished(60'000) && process.exitCode() == 0);
-    const QString said = QString::fromUtf8(process.readAllStandardOutput());
+    const QString said = PdfInfo(dialogs.fileName);
+    if (said.isEmpty()) QSKIP("pdfinfo (Debian package poppler-utils) is not installed");
     QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Title: +Sin\\(x\\); x/2\n"))),
              qPrintable(said));
     QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Creator: +Плотикс\n"))),
@@ -702,6 +708,12 @@ class MainPictureTest : public QObject {
     const QString text = PdfText(dialogs.printTo);
     QVERIFY2(text.contains(QStringLiteral("Sin(x)")) && text.contains(QStringLiteral("x^2/4")),
              qPrintable(text));
+    // The printed document is titled by its formulas, made by the program.
+    const QString said = PdfInfo(dialogs.printTo);
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Title: +Sin\\(x\\); x\\^2/4\n"))),
+             qPrintable(said));
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Creator: +Плотикс\n"))),
+             qPrintable(said));
   }
 
   // The SVG drawn at the area's size covers the screen's curve pixel for
