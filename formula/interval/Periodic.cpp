@@ -50,9 +50,7 @@ Range Clamp(Range r) {
 }
 
 // The range of a monotone piece: its ends' values, widened.
-Range Ends(double a, double b) {
-  return Widen(a < b ? Range{a, b} : Range{b, a});
-}
+Range Ends(double a, double b) { return Widen(a < b ? Range{a, b} : Range{b, a}); }
 
 }  // namespace
 

@@ -66,12 +66,15 @@ inline Verdict Join(const Verdict& a, const Verdict& b) {
 inline double Down(double v) {
   return std::isinf(v) ? v : v - (std::fabs(v) * 0x1p-49 + 4.0 * kTiniest);
 }
-inline double Up(double v) { return std::isinf(v) ? v : v + (std::fabs(v) * 0x1p-49 + 4.0 * kTiniest); }
+inline double Up(double v) {
+  return std::isinf(v) ? v : v + (std::fabs(v) * 0x1p-49 + 4.0 * kTiniest);
+}
 inline Range Widen(Range r) { return Range{Down(r.lo), Up(r.hi)}; }
 
 // A step's range is done: results beyond the doubles (or NaN) are failures
 // of the walk, and the evaluations that survive carry finite values.
 inline Range Finite(Range r, Verdict& verdict) {
+  if (r.lo >= -kLargest && r.hi <= kLargest) return r;  // the common case; false for a NaN
   if (std::isnan(r.lo) || std::isnan(r.hi)) {
     verdict.Partly();
     verdict.Break();

@@ -1,40 +1,13 @@
-// The primitive steps on ranges. The four operations, the square and the
-// square root come from Boost.Interval with the exact rounding policy: the
-// corners are computed in the current (nearest) rounding, which is what the
-// walk does, so the bounds are results the walk itself can give.
+// The primitive steps on ranges that are not inline: division, the roots,
+// the math library's functions and the splits at 0.
 #include "formula/interval/RangeArithmetic.h"
 
-#include <boost/numeric/interval.hpp>
 #include <cmath>
 
 namespace F_mdl::interval {
 
-namespace {
-
-namespace bi = boost::numeric::interval_lib;
-using Box = boost::numeric::interval<
-    double, bi::policies<bi::save_state_nothing<bi::rounded_arith_exact<double>>,
-                         bi::checking_base<double>>>;
-
-Box ToBox(Range r) { return Box(r.lo, r.hi); }
-Range FromBox(const Box& b) { return Range{b.lower(), b.upper()}; }
-
-}  // namespace
-
-Range Add(Range a, Range b, Verdict& verdict) {
-  return Finite(FromBox(ToBox(a) + ToBox(b)), verdict);
-}
-
-Range Sub(Range a, Range b, Verdict& verdict) {
-  return Finite(FromBox(ToBox(a) - ToBox(b)), verdict);
-}
-
-Range Mul(Range a, Range b, Verdict& verdict) {
-  return Finite(FromBox(ToBox(a) * ToBox(b)), verdict);
-}
-
 Range Div(Range a, Range b, Verdict& verdict) {
-  if (b.lo > 0.0 || b.hi < 0.0) return Finite(FromBox(ToBox(a) / ToBox(b)), verdict);
+  if (b.lo > 0.0 || b.hi < 0.0) return Finite(Quotient(a, b), verdict);
   // A divisor of 0 (either sign) gives an infinity or a NaN: a failure.
   if (b.lo == 0.0 && b.hi == 0.0) {
     verdict.Never();
@@ -46,22 +19,20 @@ Range Div(Range a, Range b, Verdict& verdict) {
   Range out{kInf, -kInf};
   if (b.lo < 0.0) {
     Verdict part;
-    out = Hull(out, Finite(FromBox(ToBox(a) / Box(b.lo, -kTiniest)), part));
+    out = Hull(out, Finite(Quotient(a, Range{b.lo, -kTiniest}), part));
   }
   if (b.hi > 0.0) {
     Verdict part;
-    out = Hull(out, Finite(FromBox(ToBox(a) / Box(kTiniest, b.hi)), part));
+    out = Hull(out, Finite(Quotient(a, Range{kTiniest, b.hi}), part));
   }
   return out;
 }
 
 Range DivNonZero(Range a, Range b, Verdict& verdict) {
-  if (b.lo > 0.0 || b.hi < 0.0) return Finite(FromBox(ToBox(a) / ToBox(b)), verdict);
+  if (b.lo > 0.0 || b.hi < 0.0) return Finite(Quotient(a, b), verdict);
   verdict.Break();
   return kAll;
 }
-
-Range Square(Range v, Verdict& verdict) { return Finite(FromBox(square(ToBox(v))), verdict); }
 
 Range Sqrt(Range v, Verdict& verdict) {
   if (v.hi < 0.0) {
@@ -102,8 +73,6 @@ Range Abs(Range v) {
   if (v.hi <= 0.0) return Range{-v.hi, -v.lo};
   return Range{0.0, std::fmax(-v.lo, v.hi)};
 }
-
-Range Neg(Range v) { return Range{-v.hi, -v.lo}; }
 
 Range Sgn(Range v, Verdict& verdict) {
   auto sgn = [](double d) { return d > 0.0 ? 1.0 : (d < 0.0 ? -1.0 : 0.0); };

@@ -101,8 +101,8 @@ Range Hyperbolic(std::uint8_t code, Range v, Verdict& verdict) {
     case khCos:
       return Div(Add(e.up, e.down, verdict), kTwo, verdict);
     case khTg:  // |up - down| <= up + down survives the rounding
-      return Intersect(Div(Sub(e.up, e.down, verdict), Add(e.up, e.down, verdict), verdict),
-                       -1.0, 1.0);
+      return Intersect(Div(Sub(e.up, e.down, verdict), Add(e.up, e.down, verdict), verdict), -1.0,
+                       1.0);
     case khSec:
       // up + down may round to a hair below 2: leave the bound a few ulps.
       return Intersect(Div(kTwo, Add(e.up, e.down, verdict), verdict), 0.0, 1.0 + 0x1p-49);

@@ -14,8 +14,27 @@ namespace F_mdl::interval {
 
 namespace {
 
-// pow(m, e) over magnitudes m in [m0, m1], m0 > 0: monotone in m.
+// m^n by n - 1 multiplications: within 3.5 ulps of the real power for n up
+// to 8, and pow within one, so the widening covers both; pow costs several
+// times as much. Only where no product leaves the normal doubles.
+constexpr double kSmallestFactor = 1e-280;
+constexpr double kLargestFactor = 1e280;
+constexpr double kMostProducts = 8.0;
+
+double ByProducts(double m, int n) {
+  double r = m;
+  for (int i = 1; i < n; ++i) r *= m;
+  return r;
+}
+
+// pow(m, e) over magnitudes m in [m0, m1], m0 >= 0: monotone in m.
 Range MagnitudePower(Range m, double e) {
+  if (e >= 1.0 && e <= kMostProducts && std::floor(e) == e) {
+    const int n = static_cast<int>(e);
+    const double a = ByProducts(m.lo, n);
+    const double b = ByProducts(m.hi, n);
+    if ((m.lo == 0.0 || a >= kSmallestFactor) && b <= kLargestFactor) return Widen(Range{a, b});
+  }
   const double a = std::pow(m.lo, e);
   const double b = std::pow(m.hi, e);
   return Widen(a < b ? Range{a, b} : Range{b, a});

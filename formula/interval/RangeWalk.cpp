@@ -3,11 +3,14 @@
 // taken over the evaluations that survived the steps before it.
 #include "formula/interval/RangeWalk.h"
 
+#include <cmath>
+
 #include "formula/ByteCode.h"
 #include "formula/interval/RangeArithmetic.h"
 #include "formula/interval/RangeFunctions.h"
 #include "formula/interval/RangePower.h"
 #include "formula/machine/Evaluator.h"
+#include "formula/machine/FunctionLibrary.h"
 
 namespace F_mdl::interval {
 
@@ -36,7 +39,9 @@ Range WalkRange(const Slot& slot, Range x, Verdict& verdict) {
   RangeWalkState& m = gRangeWalk;
   m.depth = 0;
   m.constIdx = 0;
-  m.level[0] = Point(0.0);
+  // The open level's range stays in a local: the walk is one chain of
+  // dependent steps, and a store and reload in every step would lengthen it.
+  Range level = Point(0.0);
   const std::size_t last = slot.FCodeLen;
   if (last >= kCodeSize) {
     verdict.Never();
@@ -52,8 +57,14 @@ Range WalkRange(const Slot& slot, Range x, Verdict& verdict) {
           verdict.Never();
           break;
         }
-        Range& level = m.level[m.depth];
-        level = EncloseOperation(v, level, Point(slot.FConst[m.constIdx]), verdict);
+        const double c = slot.FConst[m.constIdx];
+        if (IsFinite(c)) {
+          level = EncloseOperation(v, level, Point(c), verdict);
+        } else if (v == kDiv && std::isinf(c)) {
+          level = Point(0.0);  // a finite number over an infinity is a zero
+        } else {
+          verdict.Never();  // every other step with a NaN or an infinity fails
+        }
         ++m.constIdx;
         break;
       }
@@ -62,28 +73,26 @@ Range WalkRange(const Slot& slot, Range x, Verdict& verdict) {
           verdict.Never();
           break;
         }
+        m.level[m.depth] = level;
         ++m.depth;
-        m.level[m.depth] = Point(0.0);
+        level = Point(0.0);
         break;
-      case CodeClass::kX: {
-        Range& level = m.level[m.depth];
+      case CodeClass::kX:
         level = EncloseOperation(OperationOf(v), level, x, verdict);
         break;
-      }
       case CodeClass::kClose: {
         if (m.depth == 0) {
           verdict.Never();
           break;
         }
         --m.depth;
-        const Range closed = m.level[m.depth + 1u];
-        Range& level = m.level[m.depth];
-        level = EncloseOperation(OperationOf(v), level, closed, verdict);
+        const Range closed = level;
+        level = EncloseOperation(OperationOf(v), m.level[m.depth], closed, verdict);
         break;
       }
     }
   }
-  return m.level[0];
+  return m.depth == 0 ? level : m.level[0];
 }
 
 }  // namespace F_mdl::interval

@@ -27,8 +27,8 @@ TEST_P(GeneratedFormulas, CalcFLiesInsideTheEnclosure) {
   FormulaGenerator generator(random);
   int checked = 0;
   for (int formula = 0; formula < 300; ++formula) {
-    const std::string text = (formula % 2 == 0 ? generator.WellFormed() : generator.Next())
-                                 .toStdString();
+    const std::string text =
+        (formula % 2 == 0 ? generator.WellFormed() : generator.Next()).toStdString();
     SetF(0, text);
     if (GetFErr(0)) {
       EXPECT_EQ(EncloseF(0, -1.0, 1.0).defined, Surety::SurelyNot) << text;
@@ -46,7 +46,7 @@ TEST_P(GeneratedFormulas, CalcFLiesInsideTheEnclosure) {
   EXPECT_GT(checked, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedFormulas, ::testing::Range(1u, 9u));
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedFormulas, ::testing::Range(1u, 65u));
 
 }  // namespace
 }  // namespace F_mdl

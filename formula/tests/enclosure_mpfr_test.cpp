@@ -54,8 +54,18 @@ const Function kFunctionTable[] = {
     {"arcsin", [](mpfr_t r) { mpfr_asin(r, r, MPFR_RNDN); }, false},
     {"arccos", [](mpfr_t r) { mpfr_acos(r, r, MPFR_RNDN); }, false},
     {"arctg", [](mpfr_t r) { mpfr_atan(r, r, MPFR_RNDN); }, false},
-    {"arcsec", [](mpfr_t r) { Reciprocal(r); mpfr_acos(r, r, MPFR_RNDN); }, false},
-    {"arccsc", [](mpfr_t r) { Reciprocal(r); mpfr_asin(r, r, MPFR_RNDN); }, false},
+    {"arcsec",
+     [](mpfr_t r) {
+       Reciprocal(r);
+       mpfr_acos(r, r, MPFR_RNDN);
+     },
+     false},
+    {"arccsc",
+     [](mpfr_t r) {
+       Reciprocal(r);
+       mpfr_asin(r, r, MPFR_RNDN);
+     },
+     false},
     {"arcctg", &HalfPiMinusAtan, false},
     {"hsin", [](mpfr_t r) { mpfr_sinh(r, r, MPFR_RNDN); }, false},
     {"hcos", [](mpfr_t r) { mpfr_cosh(r, r, MPFR_RNDN); }, false},
@@ -66,9 +76,24 @@ const Function kFunctionTable[] = {
     {"harcsin", [](mpfr_t r) { mpfr_asinh(r, r, MPFR_RNDN); }, false},
     {"harccos", [](mpfr_t r) { mpfr_acosh(r, r, MPFR_RNDN); }, false},
     {"harctg", [](mpfr_t r) { mpfr_atanh(r, r, MPFR_RNDN); }, false},
-    {"harcsec", [](mpfr_t r) { Reciprocal(r); mpfr_acosh(r, r, MPFR_RNDN); }, false},
-    {"harccsc", [](mpfr_t r) { Reciprocal(r); mpfr_asinh(r, r, MPFR_RNDN); }, false},
-    {"harcctg", [](mpfr_t r) { Reciprocal(r); mpfr_atanh(r, r, MPFR_RNDN); }, false},
+    {"harcsec",
+     [](mpfr_t r) {
+       Reciprocal(r);
+       mpfr_acosh(r, r, MPFR_RNDN);
+     },
+     false},
+    {"harccsc",
+     [](mpfr_t r) {
+       Reciprocal(r);
+       mpfr_asinh(r, r, MPFR_RNDN);
+     },
+     false},
+    {"harcctg",
+     [](mpfr_t r) {
+       Reciprocal(r);
+       mpfr_atanh(r, r, MPFR_RNDN);
+     },
+     false},
     {"abs", [](mpfr_t r) { mpfr_abs(r, r, MPFR_RNDN); }, false},
     {"ln", [](mpfr_t r) { mpfr_log(r, r, MPFR_RNDN); }, false},
     {"lg", [](mpfr_t r) { mpfr_log10(r, r, MPFR_RNDN); }, false},
@@ -133,8 +158,7 @@ TEST_P(AgainstMpfr, RealValuesLieInTheEnclosure) {
       if (!std::isfinite(real) || std::fabs(real - y) > 1e-10 * (1.0 + std::fabs(real))) continue;
       ++compared;
       ASSERT_TRUE(Inside(real, e)) << f.word << " at " << x << ": real " << real << " outside ["
-                                   << e.lo << ", " << e.hi << "] over [" << x0 << ", " << x1
-                                   << "]";
+                                   << e.lo << ", " << e.hi << "] over [" << x0 << ", " << x1 << "]";
     }
     if (!f.periodic || e.defined == Surety::SurelyNot) continue;
     const double first = std::ceil(x0 / (std::acos(-1.0) / 2.0));
