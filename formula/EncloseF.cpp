@@ -21,7 +21,9 @@ FEnclosure EncloseF(std::int32_t slot, double x0, double x1) {
   interval::Verdict verdict;
   const interval::Range y = interval::WalkRange(*s, interval::Range{x0, x1}, verdict);
   if (verdict.Failed()) return FEnclosure{kInf, -kInf, Surety::SurelyNot, Surety::SurelyNot};
-  FEnclosure e{y.lo, y.hi, verdict.defined, verdict.continuous ? Surety::Surely : Surety::Maybe};
+  const Surety defined =
+      verdict.defined == interval::Surety::Surely ? Surety::Surely : Surety::Maybe;
+  FEnclosure e{y.lo, y.hi, defined, verdict.continuous ? Surety::Surely : Surety::Maybe};
   // Ranges that reach the end of the doubles stand for "not bounded".
   if (e.lo <= -interval::kLargest) e.lo = -kInf;
   if (e.hi >= interval::kLargest) e.hi = kInf;

@@ -10,9 +10,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
-
-#include "formula/EncloseF.h"
 
 namespace F_mdl::interval {
 
@@ -34,6 +33,10 @@ inline constexpr Range kAll{-kLargest, kLargest};
 
 // What is known of the evaluations that reach a step: whether each of them
 // succeeds, and whether the values may jump or run off to a pole.
+// Whether the evaluations succeed: at none, at some maybe, at all; in this
+// order, so that a chain of steps is as sure as its least sure step.
+enum class Surety : std::uint8_t { SurelyNot, Maybe, Surely };
+
 struct Verdict {
   Surety defined = Surety::Surely;
   bool continuous = true;
