@@ -145,6 +145,14 @@ TEST_P(AgainstMpfr, RealValuesLieInTheEnclosure) {
     double x0 = 0.0;
     double x1 = 0.0;
     RandomInterval(random, x0, x1);
+    if (f.periodic && interval % 2 == 1) {
+      // Every other interval of a periodic function holds a quarter turn.
+      std::uniform_real_distribution<double> unit(0.0, 1.0);
+      const double turn = std::round(-1e4 + 2e4 * unit(random)) * std::acos(-1.0) / 2.0;
+      const double width = std::pow(10.0, -12.0 + 12.0 * unit(random));
+      x0 = turn - width * unit(random);
+      x1 = x0 + width;
+    }
     const FEnclosure e = EncloseF(0, x0, x1);
     for (int i = 0; i < 24; ++i) {
       const double x = SamplePoint(random, x0, x1, i);
@@ -164,7 +172,9 @@ TEST_P(AgainstMpfr, RealValuesLieInTheEnclosure) {
     const double first = std::ceil(x0 / (std::acos(-1.0) / 2.0));
     const double last = std::floor(x1 / (std::acos(-1.0) / 2.0));
     if (last - first > 8.0) continue;
-    for (double k = first; k <= last; k += 1.0) {
+    const int turns = static_cast<int>(last - first);
+    for (int j = 0; j <= turns; ++j) {
+      const double k = first + j;
       if (k == 0.0) continue;  // 0 itself is a double, sampled above if inside
       const double real = RealAtQuarterTurn(k);
       if (!std::isfinite(real) || std::fabs(real) > 1e15) continue;
