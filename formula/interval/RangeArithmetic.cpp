@@ -74,13 +74,6 @@ Range Abs(Range v) {
   return Range{0.0, std::fmax(-v.lo, v.hi)};
 }
 
-Range Sgn(Range v, Verdict& verdict) {
-  auto sgn = [](double d) { return d > 0.0 ? 1.0 : (d < 0.0 ? -1.0 : 0.0); };
-  const Range r{sgn(v.lo), sgn(v.hi)};
-  if (r.lo != r.hi) verdict.Break();
-  return r;
-}
-
 SignParts SplitAtZero(Range v) {
   SignParts parts{{kInf, -kInf}, {kInf, -kInf}, {kInf, -kInf}};
   if (v.lo < 0.0) parts.negative = Range{v.lo, v.hi < 0.0 ? v.hi : -kTiniest};

@@ -72,7 +72,6 @@ Range Log(Range v, Verdict& verdict);   // fails at 0 and below
 Range Exp(Range v, Verdict& verdict);   // fails where it overflows
 Range Atan(Range v);                    // never fails for a finite v
 Range Abs(Range v);
-Range Sgn(Range v, Verdict& verdict);  // jumps at 0
 
 // The parts of v below 0, at 0 (either zero) and above 0; a part may be
 // empty (lo > hi).
