@@ -206,5 +206,32 @@ TEST_F(EnclosureEntry, PointIntervalIsCalcFItself) {
   }
 }
 
+// Over a narrow interval an enclosure of a smooth function is narrow too: a
+// line pen that subdivides to pixel rows needs it so.
+class NarrowIntervals : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { InitF(0); }
+};
+
+TEST_P(NarrowIntervals, GiveNarrowEnclosures) {
+  SetF(0, GetParam());
+  ASSERT_FALSE(GetFErr(0));
+  for (const double x : {-1.7, -0.4, 0.3, 0.9, 1.3, 2.2}) {
+    const FEnclosure e = EncloseF(0, x, x + 1e-9);
+    double y = 0.0;
+    ASSERT_TRUE(CalcF(0, x, y)) << x;
+    EXPECT_EQ(e.defined, Surety::Surely) << x;
+    EXPECT_EQ(e.continuous, Surety::Surely) << x;
+    EXPECT_LE(e.hi - e.lo, 1e-6 * (1.0 + std::fabs(y))) << "at " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Smooth, NarrowIntervals,
+                         ::testing::Values("sin(x)*cos(2*x)+exp(-x^2)", "x^3-2*x", "arcsin(x/3)",
+                                           "arccos(x/3)", "htg(x)*hcos(x)", "ln(x^2+1)",
+                                           "sqr(abs(x)+1)", "harcsin(x)", "x^0,6", "1/(x^2+1)",
+                                           "sin(50*x)", "arcsec(x+3)", "harccsc(x+5)", "lg(x+2)",
+                                           "2^x", "x^(1/3)"));
+
 }  // namespace
 }  // namespace F_mdl
