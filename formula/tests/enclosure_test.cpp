@@ -189,6 +189,20 @@ TEST_F(EnclosureEntry, NonFiniteEndsAreOnlyMaybe) {
   }
 }
 
+TEST_F(EnclosureEntry, TheWholeRangeOfDoublesIsEnclosed) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  std::mt19937 random(3);
+  for (const char* formula : {"x", "sin(x)*x^3", "tg(x)/x", "x^x", "exp(x)-ln(x)", "harccsc(x)",
+                              "(0-2)^x", "arcsec(x)*hcos(x)"}) {
+    SetF(0, formula);
+    for (const auto& [x0, x1] : {std::pair{-kMax, kMax}, std::pair{0.0, kMax},
+                                 std::pair{-kMax, -kMax}, std::pair{1e300, kMax}}) {
+      const std::string wrong = CheckInterval(random, 0, x0, x1, 200);
+      EXPECT_TRUE(wrong.empty()) << formula << ": " << wrong;
+    }
+  }
+}
+
 TEST_F(EnclosureEntry, PointIntervalIsCalcFItself) {
   for (const char* formula : {"x^x", "hArcSin(x)*Sin(x)^3", "ArcSec(x)/Lg(x)", "x^0,6-Exp(x)"}) {
     SetF(0, formula);
