@@ -92,7 +92,27 @@ Range ArcTanOf(Range q, Verdict& verdict) {
   return Atan(q);
 }
 
+// hCos and hSec as the library computes them, (exp(v) + exp(-v)) / 2 and
+// 2 / (exp(v) + exp(-v)), add two positive terms: no cancellation, so they
+// stay within a few ulps of the real functions, which are monotone on each
+// side of 0. Their range is that of the ends (and of 0 inside), widened,
+// where the composition of the steps would add the two exponentials'
+// widths. Both fail exactly beyond the overflow of exp(|v|), so finite ends
+// mean a finite interior. False when an end fails.
+bool EvenByEnds(std::uint8_t code, Range v, Range& out) {
+  const double a = ApplyFunction(code, v.lo);
+  const double b = ApplyFunction(code, v.hi);
+  if (!IsFinite(a) || !IsFinite(b)) return false;
+  out = a < b ? Range{a, b} : Range{b, a};
+  if (v.lo < 0.0 && v.hi > 0.0) out = Hull(out, Point(ApplyFunction(code, 0.0)));
+  out = Widen(out);
+  return true;
+}
+
 Range Hyperbolic(std::uint8_t code, Range v, Verdict& verdict) {
+  if (Range r{}; (code == khCos || code == khSec) && EvenByEnds(code, v, r)) {
+    return code == khSec ? Intersect(r, 0.0, 1.0 + 0x1p-49) : r;
+  }
   const ExpPair e = Exps(v, verdict);
   if (verdict.Failed()) return v;
   switch (code) {

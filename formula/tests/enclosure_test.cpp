@@ -111,7 +111,12 @@ const Case kCases[] = {
     // the hyperbolic functions
     {"hSinOverflowing", "hsin(x)", 700.0, 800.0, kM, kEither},
     {"hSinBeyondOverflow", "hsin(x)", 710.0, 800.0, kN, kEither},
-    {"hCosAroundZero", "hcos(x)", -1.0, 1.0, kS, kSmooth, 1.0, 1.54, 0.3, 3.1},
+    {"hCosAroundZero", "hcos(x)", -1.0, 1.0, kS, kSmooth, 1.0, 1.54, 1.0 - 1e-14, 1.55},
+    {"hCosNarrowAtZero", "hcos(x)", -1e-3, 1e-3, kS, kSmooth, 1.0, 1.0000005, 1.0 - 1e-14,
+     1.000001},
+    {"hSecNarrowAtZero", "hsec(x)", -1e-3, 1e-3, kS, kSmooth, 0.99999951, 1.0, 0.999999,
+     1.0 + 1e-14},
+    {"hCosToOverflow", "hcos(x)", 700.0, 720.0, kM, kEither},
     {"hTgWide", "htg(x)", -20.0, 20.0, kS, kSmooth, -0.99, 0.99, -1.0, 1.0},
     {"hSecWide", "hsec(x)", -20.0, 20.0, kS, kSmooth, 1e-8, 1.0, 0.0, 1.0 + 1e-14},
     {"hCscAcrossZero", "hcsc(x)", -1.0, 1.0, kM, kBreak},
