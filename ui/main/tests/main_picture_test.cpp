@@ -25,12 +25,14 @@
 #include <QTimer>
 #include <optional>
 
+#include "formula/F_mdl.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
 #include "ui/picture/PictureDialogs.h"
 #include "ui/picture/PictureExport.h"
 #include "ui/picture/PictureSaveDialog.h"
 #include "ui/picture/PlotTracer.h"
+#include "ui/plot/PlotRenderer.h"
 
 using namespace driver;
 
@@ -859,6 +861,55 @@ class MainPictureTest : public QObject {
     QVERIFY(Near(lines[3].at, QPolygonF{{15, 50}, {15.5, 50}}));
     QCOMPARE(lines[4].colour, kPurple);
     QCOMPARE(lines[4].at.size(), 1);
+  }
+
+  // Line mode in a picture: the continuous pieces as polylines, none across
+  // a pole, and the band a fast oscillation fills as filled shapes, in the
+  // SVG too.
+  void coverInThePicture_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("band");
+    QTest::newRow("a pole") << "0.01/x" << false;
+    QTest::newRow("a band near 0") << "Sin(1/x)" << true;
+  }
+  void coverInThePicture() {
+    QFETCH(QString, formula);
+    QFETCH(bool, band);
+    F_mdl::InitF(0);
+    F_mdl::SetF(0, formula.toStdString());
+    QVERIFY(!F_mdl::GetFErr(0));
+    PlotPicture picture;
+    picture.frame = WorldFrame(-0.5f, 0.5f, 0.5f, -0.5f, 200, 200);
+    const PlotRequest request{PlotView{-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 0.01f},
+                              PlotOptions{false, false},
+                              {{0, true}}};
+    PlotTracer tracer(picture.frame, 1.0);
+    QVERIFY(DrawPlot(tracer, request, false));
+    picture.lines = tracer.TakeLines();
+    int polylines = 0;
+    int bands = 0;
+    const double zero = picture.frame.PixelX(0.0);
+    for (const TracedLine& line : picture.lines) {
+      QCOMPARE(line.colour, kRed);
+      if (line.filled) {
+        ++bands;
+        QCOMPARE(line.at.size(), 4);
+        continue;
+      }
+      ++polylines;
+      if (band) continue;
+      // Each side of the pole apart.
+      const bool left = line.at.front().x() < zero;
+      for (const QPointF& at : line.at) QCOMPARE(at.x() < zero, left);
+    }
+    QVERIFY(polylines >= 2);
+    QCOMPARE(bands > 0, band);
+    const QByteArray svg = picture::Encode(picture, picture::Format::Svg);
+    QVERIFY(svg.count("<polyline") >= 2);
+    // Filled shapes are paths; nothing else of this picture is one.
+    const qsizetype path = svg.indexOf("<path");
+    QCOMPARE(path >= 0, band);
+    if (band) QVERIFY2(svg.mid(path, 300).contains("fill=\"#ff0000\""), svg.mid(path, 300));
   }
 };
 
