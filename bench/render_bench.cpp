@@ -16,6 +16,10 @@
 // a PlotTracer) and painted into an SVG, for ten formulas on the designed area; a copy to
 // the clipboard costs about the two together.
 //
+// Line mode's troublesome gallery (poles, an island of domain, oscillations,
+// a small jump), each at its view on the designed area: the line-mode redraw
+// against the point-mode redraw of the same view.
+//
 // On a busy machine run it pinned with --benchmark_repetitions=5 (or more):
 // the summary takes the fastest repetition of each benchmark.
 #include <benchmark/benchmark.h>
@@ -49,6 +53,21 @@ struct Area {
 };
 constexpr std::array<Area, 3> kAreas{
     {{"376x376", 376, 376}, {"1600x1000", 1600, 1000}, {"3840x2160", 3840, 2160}}};
+
+// Line mode's gallery, in the slots after the ten: name, formula, scale.
+struct GalleryFormula {
+  const char* name;
+  const char* formula;
+  float mas;
+};
+constexpr std::array<GalleryFormula, 6> kGallery{{
+    {"pole", "1/(x-0,5)^2", 100.0f},
+    {"pole downwards", "-1/(x-0,5)^2+3", 100.0f},
+    {"island", "Ln(0,0004-(x+1,23)^2)+8", 10.0f},
+    {"oscillation", "Sin(50*x)", 10.0f},
+    {"band near 0", "x*Sin(1/x)", 1.0f},
+    {"small jump", "x/Abs(x)*0,05", 10.0f},
+}};
 
 constexpr float kMas = 10.0f;
 // The plotting area's background on a light palette.
@@ -102,6 +121,26 @@ void Redraw(benchmark::State& state, int formulas, bool points, Area area, int l
     }
     benchmark::DoNotOptimize(raster.RetainedImage().constBits());
   }
+}
+
+// One formula of the gallery, at its view, in either mode, redrawn in place.
+void RedrawGallery(benchmark::State& state, std::int32_t slot, bool points, float mas) {
+  const Area& area = kAreas[0];
+  PlotRaster raster;
+  PrepareRaster(raster, area, 1);
+  const PlotRequest request{
+      ViewFor(area, mas, 0.0f), PlotOptions{true, points}, {PlotCurve{slot, true}}};
+  for (auto _ : state) {
+    if (!DrawPlot(raster, request, true)) {
+      state.SkipWithError("DrawPlot failed");
+      break;
+    }
+    benchmark::DoNotOptimize(raster.RetainedImage().constBits());
+  }
+}
+
+std::string GalleryName(const GalleryFormula& gallery, bool points) {
+  return std::string("Gallery/") + gallery.name + "/" + (points ? "points" : "lines");
 }
 
 // What point mode would cost if it only called CalcF for its samples.
@@ -186,6 +225,14 @@ void RegisterAll() {
                                  Picture, points, true)
         ->Unit(benchmark::kMillisecond);
   }
+  for (std::size_t i = 0; i < kGallery.size(); ++i) {
+    for (const bool points : {true, false}) {
+      benchmark::RegisterBenchmark(GalleryName(kGallery[i], points).c_str(), RedrawGallery,
+                                   static_cast<std::int32_t>(kFormulas.size() + i), points,
+                                   kGallery[i].mas)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
   const Area& wide = kAreas[1];
   const float smallest = SmallestScale();
   for (const bool points : {true, false}) {
@@ -245,6 +292,15 @@ void PrintSummary(const CollectingReporter& reporter) {
     std::printf("smallest scale (%g), %s, 1600x1000: %.3f ms, scale 10: %.3f ms, ratio %.2f\n",
                 static_cast<double>(SmallestScale()), mode, smallest, ten, smallest / ten);
   }
+  std::printf("\n%-28s %10s %10s %8s %8s\n", "gallery, 376x376 (ms)", "lines", "points", "ratio",
+              "target");
+  for (const GalleryFormula& gallery : kGallery) {
+    const double lines = reporter.Ms(GalleryName(gallery, false));
+    const double points = reporter.Ms(GalleryName(gallery, true));
+    if (lines <= 0.0 || points <= 0.0) continue;
+    std::printf("%-28s %10.3f %10.3f %8.2f %8s\n", gallery.formula, lines, points, lines / points,
+                "4.0");
+  }
 }
 
 }  // namespace
@@ -255,12 +311,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QGuiApplication app(argc, argv);
 
-  F_mdl::InitF(static_cast<std::int32_t>(kFormulas.size()) - 1);
-  for (std::size_t i = 0; i < kFormulas.size(); ++i) {
+  F_mdl::InitF(static_cast<std::int32_t>(kFormulas.size() + kGallery.size()) - 1);
+  for (std::size_t i = 0; i < kFormulas.size() + kGallery.size(); ++i) {
     const auto slot = static_cast<std::int32_t>(i);
-    F_mdl::SetF(slot, kFormulas[i]);
+    const char* formula =
+        i < kFormulas.size() ? kFormulas[i] : kGallery[i - kFormulas.size()].formula;
+    F_mdl::SetF(slot, formula);
     if (F_mdl::GetFErr(slot)) {
-      std::fprintf(stderr, "%s: %s\n", kFormulas[i], F_mdl::GetFErrText(slot).c_str());
+      std::fprintf(stderr, "%s: %s\n", formula, F_mdl::GetFErrText(slot).c_str());
       return 1;
     }
   }
