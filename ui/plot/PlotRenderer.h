@@ -1,5 +1,6 @@
 // Prorisovka's drawing: the grid, the axes and every ticked formula sampled
-// with CalcF (or covered with its enclosures), on the plotting area's pixels or on a picture's record of lines.
+// with CalcF (or covered with its enclosures), on the plotting area's pixels
+// or on a picture's record of lines.
 #pragma once
 
 #include "ui/plot/PlotColours.h"
