@@ -1,13 +1,13 @@
 // The evaluation side of the module's entry points: CalcF and CalcFBlock run
 // the compiled form kept for every slot beside the slot table, and
 // RebuildProgram keeps that form in step with the slot's codes.
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 
 #include <algorithm>
 #include <span>
 
 #include "formula/F_mdl.h"
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
 #include "formula/compiled/ProgramBuilder.h"
 #include "formula/compiled/ProgramText.h"
 #include "formula/machine/Evaluator.h"

@@ -13,9 +13,9 @@
 #include <array>
 #include <vector>
 
-#include "formula/CalcF.h"
-#include "formula/compiled/BlockPlanner.h"
-#include "formula/compiled/BlockRunner.h"
+#include "formula/ProgramTable.h"
+#include "formula/compiled/block/BlockPlanner.h"
+#include "formula/compiled/block/BlockRunner.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 #include "formula/machine/SlotTable.h"
 #include "formula/translate/BracketPasses.h"
 #include "formula/translate/ParseF.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
 
 namespace FuzzChecks {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"

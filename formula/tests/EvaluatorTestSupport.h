@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/Disassemble.h"
 #include "formula/machine/Evaluator.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
 #include "formula/tests/EvaluationSamples.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 #include "formula/F_mdl.h"
 #include "formula/compiled/ProgramBuilder.h"
 #include "formula/compiled/ProgramText.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 #include "formula/F_mdl.h"
 #include "formula/machine/Disassemble.h"
 

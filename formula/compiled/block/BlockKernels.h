@@ -23,7 +23,7 @@
 #include <type_traits>
 
 #include "formula/ByteCode.h"
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/compiled/StepArithmetic.h"
 #include "formula/machine/FunctionLibrary.h"

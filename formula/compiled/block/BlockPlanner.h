@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "formula/ByteCode.h"
-#include "formula/compiled/BlockKernels.h"
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockKernels.h"
+#include "formula/compiled/block/BlockRunner.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/machine/SlotTable.h"
 

@@ -4,15 +4,15 @@
 // check (a value the code computes and then discards) marks its elements as
 // failed instead of stopping, and a division by a computed value turns a
 // non-finite divisor into no value, exactly where the handlers do.
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "formula/compiled/BlockDelivery.h"
-#include "formula/compiled/BlockKernels.h"
-#include "formula/compiled/BlockPlanner.h"
+#include "formula/compiled/block/BlockDelivery.h"
+#include "formula/compiled/block/BlockKernels.h"
+#include "formula/compiled/block/BlockPlanner.h"
 
 namespace F_mdl {
 

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 #include "formula/F_mdl.h"
 #include "formula/compiled/ProgramText.h"
 #include "formula/machine/SlotTable.h"
