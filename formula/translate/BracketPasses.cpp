@@ -13,6 +13,9 @@
 namespace F_mdl {
 namespace {
 
+// Returned by the Wrap steps when an insertion would overflow the working text.
+constexpr std::int32_t kWrapFailed = -1;
+
 // Characters above this code are letters or "^" once the text is normalised.
 constexpr char kLastNonLetter = '@';
 
@@ -142,10 +145,8 @@ std::int32_t WrapOperation(std::int32_t i) {
   return i + 3;  // past the operator and the right operand's first character
 }
 
-}  // namespace
-
-bool InsertChar(std::int32_t p, char c) { return Insert(p, c); }
-
+// The per-occurrence steps: each takes the scan position of a name letter, a
+// "^", or a "*" or "/", and returns where its pass goes on (or kWrapFailed).
 std::int32_t WrapFunc(std::int32_t i) {
   bool opened = false;
   if (i > 0 && BufAt(i - 1) != '(') {
@@ -176,8 +177,6 @@ std::int32_t WrapFunc(std::int32_t i) {
 std::int32_t WrapPow(std::int32_t i) { return WrapOperation<IsAnyOperator>(i); }
 
 std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
-
-namespace {
 
 // What WrapAllCalls made of the text.
 enum class CallPass { kDone, kFailed, kUnusual };
@@ -224,10 +223,10 @@ constexpr std::array<InName, 256> kInName = [] {
   return table;
 }();
 
-// Passes 1 and 2 in one copy of the text into gCallCopy, left to right: what
-// the check and WrapFunc's loop leave in place, for every text in which each
-// call WrapFunc brackets has an argument that opens with "(" or is one
-// character. Its closing bracket then goes right after the partner of that
+// The function-name check and the brackets around calls in one copy of the
+// text into gCallCopy, left to right: what WrapCallsInPlace leaves in place, for every text in
+// which each call WrapFunc brackets has an argument that opens with "(" or is one character. Its
+// closing bracket then goes right after the partner of that
 // "(" in the text as it stands (the brackets of other calls never lie between
 // them), or right after the character, so it is kept as the depth at which it
 // falls due instead of being found by a count. An argument that opens with
@@ -328,7 +327,9 @@ CallPass WrapAllCalls() {
   return CallPass::kDone;
 }
 
-// Passes 1 and 2 as the rule states them, in place.
+// The function-name check (NameLetterFollowedWell at every name letter),
+// then WrapFunc at every name letter, in place: the slow form that
+// WrapAllCalls stands for.
 bool WrapCallsInPlace() {
   const char* text = Text();
   for (std::int32_t i = 0, end = End(); i <= end; ++i) {
@@ -346,6 +347,8 @@ bool WrapCallsInPlace() {
 }
 
 }  // namespace
+
+bool InsertChar(std::int32_t p, char c) { return Insert(p, c); }
 
 bool BracketFuncPow() {
   const CallPass calls = WrapAllCalls();

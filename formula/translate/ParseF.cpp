@@ -16,6 +16,12 @@
 namespace F_mdl {
 namespace {
 
+struct Keyword {
+  std::string_view word;
+  std::uint8_t tokClass;
+  std::uint8_t tokCode;
+};
+
 // The operations in code order, then the brackets: the order the tokeniser
 // tries them in.
 constexpr std::array<Keyword, kOperationCount + 2> kKeywords = [] {
@@ -337,9 +343,9 @@ bool StoreNumber(Slot& slot, double value) {
   return false;
 }
 
-// Step 5: everything up to the next "(" or the end is what the user has to
-// correct; returns where the word stops. Kept out of line, away from the
-// path every token takes.
+// An unidentifiable word: everything up to the next "(" or the end goes into
+// the message, as what the user has to correct; returns where the word stops. Kept out of line,
+// away from the path every token takes.
 [[gnu::noinline]] std::int32_t UnknownWord(std::int32_t start) {
   std::int32_t stop = start;
   while (BufAt(stop) != 0 && BufAt(stop) != '(') ++stop;
@@ -449,52 +455,6 @@ void Keep(TranslatorState& state, const Cursor& cursor) {
   state.TokClass = kClassOfKind[cursor.kind];
   state.TokCode = cursor.code;
 }
-
-}  // namespace
-
-std::span<const Keyword> Keywords() { return kKeywords; }
-
-bool MatchWord(std::string_view word) {
-  TranslatorState& state = Translator();
-  for (std::size_t k = 0; k < word.size(); ++k) {
-    if (BufAt(state.FPos + 1 + static_cast<std::int32_t>(k)) != word[k]) return false;
-  }
-  state.FPos += static_cast<std::int32_t>(word.size());
-  return true;
-}
-
-// Driven on its own, from any FPos: with every check.
-TokenOutcome NextToken() {
-  TranslatorState& state = Translator();
-  Cursor cursor = CursorOf(state);
-  std::uint8_t code = 0;
-  const Kind kind = ReadToken<Text::kLong>(cursor.pos, code, CurrentSlot());
-  TokenOutcome outcome = TokenOutcome::Token;
-  if (kind == kEnd) {
-    outcome = TokenOutcome::End;
-  } else if (kind == kFailed) {
-    outcome = TokenOutcome::Failed;
-  } else {
-    cursor.kind = kind;
-    if (IsKeyword(kind)) cursor.code = code;
-  }
-  Keep(state, cursor);
-  return outcome;
-}
-
-bool EmitCode(std::uint8_t pending) {
-  Slot& slot = CurrentSlot();
-  std::size_t codes = slot.FCodeLen;
-  const Cursor cursor = CursorOf(Translator());
-  // An operator, function name or nothing read yet writes the pending code, as
-  // a number does.
-  const Kind kind = WritesCode(cursor.kind) ? cursor.kind : kNumber;
-  const bool written = WriteCode<Text::kLong>(slot, codes, kind, pending);
-  slot.FCodeLen = static_cast<std::uint8_t>(codes);
-  return !written;
-}
-
-namespace {
 
 // ---- The grammar ----------------------------------------------------------
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "formula/F_mdl.h"
 #include "formula/compiled/block/BlockDelivery.h"
 #include "formula/compiled/block/BlockKernels.h"
 #include "formula/compiled/block/BlockPlanner.h"
@@ -55,18 +54,15 @@ bool UseKernelCopy(KernelCopy copy) {
 
 KernelCopy KernelCopyInUse() { return CopyInUse(); }
 
-void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
+bool RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
                std::span<double> ys, std::span<bool> ok) {
   constexpr std::size_t kN = kBlockSize;
   const std::size_t n = std::min({xs.size(), ys.size(), ok.size()});
-  if (n == 0) return;
+  if (n == 0) return true;
   const KernelCopy copy = CopyInUse();
   BlockPlan* const plan =
       slot >= 0 && slot <= kMaxSlot ? &PlanOf(static_cast<std::size_t>(slot)) : nullptr;
-  if (plan == nullptr || !plan->Prepare(steps, copy)) {
-    for (std::size_t i = 0; i < n; ++i) ok[i] = CalcF(slot, xs[i], ys[i]);
-    return;
-  }
+  if (plan == nullptr || !plan->Prepare(steps, copy)) return false;
   const std::span<const PlannedKernel> kernels = plan->kernels();
   const bool checks = plan->checks();
   const Delivery deliver = DeliveryFor(checks, copy);
@@ -93,6 +89,7 @@ void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<cons
       DeliverPart(count, checks, y, good);
     }
   }
+  return true;
 }
 
 }  // namespace F_mdl
