@@ -23,14 +23,29 @@ find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -na
   xargs -0 clang-format-14 --dry-run --Werror
 
 echo "== layers =="
-# machine/ is the bottom of the engine and includes nothing above it; outside
-# formula/ only the public header and the byte code's vocabulary are used
-# (tests and fuzz targets may reach inside).
+# Each folder of formula/ includes its own files and those of the layers
+# below it, never one above: machine/ is the bottom; translate/, compiled/
+# and interval/ stand on it; compiled/point/ and compiled/block/ on the
+# rest of compiled/; only formula/ itself joins them. ByteCode.h, the byte
+# code's vocabulary, is open to all. Outside formula/ only the public headers
+# are used (tests and fuzz targets may reach inside).
+formula_layers=(
+  'formula/machine|formula/machine/'
+  'formula/translate|formula/(machine|translate)/'
+  'formula/interval|formula/(machine|interval)/'
+  'formula/compiled|formula/(machine|compiled)/'
+  'formula/compiled/point|formula/(machine|compiled|compiled/point)/'
+  'formula/compiled/block|formula/(machine|compiled|compiled/block)/'
+)
 layer_faults=$(
-  grep -rnE '#include "formula/((translate|compiled)/|[^/]+\.h")' formula/machine |
-    grep -v '#include "formula/ByteCode.h"' || true
+  for rule in "${formula_layers[@]}"; do
+    folder=${rule%%|*} allowed=${rule#*|}
+    [ -d "$folder" ] || continue
+    grep -nE '#include "formula/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+      grep -vE "#include \"(formula/ByteCode\.h|($allowed)[^/]+)\"" || true
+  done
   grep -rnE --include='*.cpp' --include='*.h' '#include "formula/' search ui bench main.cpp |
-    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode)\.h"' || true
+    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|EncloseF|ByteCode)\.h"' || true
 )
 if [ -n "$layer_faults" ]; then
   echo "$layer_faults" >&2
