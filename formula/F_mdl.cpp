@@ -16,6 +16,9 @@
 
 namespace F_mdl {
 
+static_assert(kSlotCount == kMaxSlot + 1 && kMaxFormulaLength == kMaxTextLength,
+              "the public limits are those of the slot table");
+
 void InitF(std::int32_t n) {
   // A negative n leaves no slot at all; above the last slot number the table
   // stops at it, since no larger number can be addressed.

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "formula/F_mdl.h"
 #include "ui/main/StatusLine.h"
 #include "ui/main/ViewState.h"
 #include "ui/point/PointHost.h"
@@ -50,7 +51,7 @@ class Main_frm final : public QWidget, public PointHost {
 
  public:
   // The most formulas the list holds: one per translator slot 0..255.
-  static constexpr int kMaxEntries = 256;
+  static constexpr int kMaxEntries = F_mdl::kSlotCount;
 
   explicit Main_frm(QWidget* parent = nullptr);
   ~Main_frm() override;
