@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "formula/compiled/ProgramBuilder.h"
-#include "formula/compiled/ProgramText.h"
 
 namespace F_mdl {
 
@@ -32,12 +31,6 @@ void RebuildProgram(std::int32_t slot) {
     const Instr* first = i < gPrograms.size() ? gPrograms[i].code.data() : &kFailingInstruction;
     gEntries[i] = ProgramEntry{first->run, first};
   }
-}
-
-std::string DescribeProgram(std::int32_t slot) {
-  const auto index = static_cast<std::uint32_t>(slot);
-  if (index >= gPrograms.size()) return "no program";
-  return Describe(gPrograms[index].steps);
 }
 
 }  // namespace F_mdl

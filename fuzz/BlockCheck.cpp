@@ -8,6 +8,7 @@
 
 #include "formula/F_mdl.h"
 #include "formula/compiled/block/BlockRunner.h"
+#include "formula/testing/KernelCopies.h"
 
 namespace FuzzChecks {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formula/compiled/block/BlockRunner.h"
+#include "formula/testing/KernelCopies.h"
 #include "formula/tests/EvaluationSamples.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "formula/translate/TextInsertion.h"
 #include "formula/translate/TranslatorMessages.h"
 #include "formula/translate/TranslatorState.h"
 
@@ -72,20 +73,6 @@ bool NameLetterFollowedWell(std::int32_t i) {
   return IsLetter(next) || next == '^' || next == '(';
 }
 
-// InsertChar, inline for the Wrap steps.
-inline bool Insert(std::int32_t p, char c) {
-  TranslatorState& state = Translator();
-  const std::int32_t end = state.FBufEnd;
-  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
-    return Fail(kMsgTooComplex);
-  }
-  char* at = state.FBuf.data() + p;
-  std::memmove(at + 1, at, static_cast<std::size_t>(end + 1 - p));
-  *at = c;
-  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
-  return false;
-}
-
 // What each byte is to the scans of WrapOperation: a bracket, an operator
 // that ends an operand, or a character inside one.
 enum class OperandChar : std::uint8_t { kInside, kOpen, kClose, kStop };
@@ -125,7 +112,7 @@ std::int32_t WrapOperation(std::int32_t i) {
     }
   }
   if (j < 0) return next;  // the operand starts the text
-  if (Insert(j + 1, '(')) return kWrapFailed;
+  if (InsertIntoText(j + 1, '(')) return kWrapFailed;
 
   // The operator now stands at i + 1; the right operand begins at i + 2.
   std::int32_t k = i + 2;
@@ -141,7 +128,7 @@ std::int32_t WrapOperation(std::int32_t i) {
       break;
     }
   }
-  if (Insert(k, ')')) return kWrapFailed;
+  if (InsertIntoText(k, ')')) return kWrapFailed;
   return i + 3;  // past the operator and the right operand's first character
 }
 
@@ -150,7 +137,7 @@ std::int32_t WrapOperation(std::int32_t i) {
 std::int32_t WrapFunc(std::int32_t i) {
   bool opened = false;
   if (i > 0 && BufAt(i - 1) != '(') {
-    if (Insert(i, '(')) return kWrapFailed;
+    if (InsertIntoText(i, '(')) return kWrapFailed;
     opened = true;
   }
   // Step over the name (and the inserted bracket) onto its argument's "(".
@@ -166,7 +153,7 @@ std::int32_t WrapFunc(std::int32_t i) {
       if (c == '(') ++depth;
       if (c == ')') --depth;
       if (depth == 0) {
-        if (Insert(k + 1, ')')) return kWrapFailed;
+        if (InsertIntoText(k + 1, ')')) return kWrapFailed;
         break;
       }
     }
@@ -347,8 +334,6 @@ bool WrapCallsInPlace() {
 }
 
 }  // namespace
-
-bool InsertChar(std::int32_t p, char c) { return Insert(p, c); }
 
 bool BracketFuncPow() {
   const CallPass calls = WrapAllCalls();

@@ -31,12 +31,6 @@ bool HasWideVectors() {
 #endif
 }
 
-// The copy in use: the widest the processor has, unless UseKernelCopy chose.
-KernelCopy& CopyInUse() {
-  static KernelCopy copy = HasWideVectors() ? KernelCopy::kWide : KernelCopy::kPlain;
-  return copy;
-}
-
 BlockPlan& PlanOf(std::size_t slot) {
   if (gPlans.size() <= slot) gPlans.resize(slot + 1);
   return gPlans[slot];
@@ -46,20 +40,17 @@ BlockPlan& PlanOf(std::size_t slot) {
 
 bool CanRun(KernelCopy copy) { return copy == KernelCopy::kPlain || HasWideVectors(); }
 
-bool UseKernelCopy(KernelCopy copy) {
-  if (!CanRun(copy)) return false;
-  CopyInUse() = copy;
-  return true;
+KernelCopy& KernelCopySetting() {
+  static KernelCopy copy = HasWideVectors() ? KernelCopy::kWide : KernelCopy::kPlain;
+  return copy;
 }
-
-KernelCopy KernelCopyInUse() { return CopyInUse(); }
 
 bool RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
                std::span<double> ys, std::span<bool> ok) {
   constexpr std::size_t kN = kBlockSize;
   const std::size_t n = std::min({xs.size(), ys.size(), ok.size()});
   if (n == 0) return true;
-  const KernelCopy copy = CopyInUse();
+  const KernelCopy copy = KernelCopySetting();
   BlockPlan* const plan =
       slot >= 0 && slot <= kMaxSlot ? &PlanOf(static_cast<std::size_t>(slot)) : nullptr;
   if (plan == nullptr || !plan->Prepare(steps, copy)) return false;

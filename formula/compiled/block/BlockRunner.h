@@ -27,10 +27,8 @@ bool RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<cons
 // Whether this processor runs the copy.
 bool CanRun(KernelCopy copy);
 
-// Makes RunBlocks use the copy from now on, so that the tests and the fuzz
-// checks can run both; false, changing nothing, when the processor cannot
-// run it.
-bool UseKernelCopy(KernelCopy copy);
-KernelCopy KernelCopyInUse();
+// The copy RunBlocks uses: the widest the processor has, unless a test
+// chose another (testing/KernelCopies.h).
+KernelCopy& KernelCopySetting();
 
 }  // namespace F_mdl

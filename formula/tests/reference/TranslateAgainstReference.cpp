@@ -8,7 +8,7 @@
 
 #include "formula/ProgramTable.h"
 #include "formula/F_mdl.h"
-#include "formula/compiled/ProgramText.h"
+#include "formula/testing/ProgramText.h"
 #include "formula/machine/SlotTable.h"
 #include "formula/tests/reference/ReferenceBuilder.h"
 #include "formula/tests/reference/ReferenceTranslator.h"
