@@ -26,10 +26,12 @@ echo "== layers =="
 # Each folder of formula/ includes its own files and those of the layers
 # below it, never one above: machine/ is the bottom; translate/, compiled/
 # and interval/ stand on it; compiled/point/ and compiled/block/ on the
-# rest of compiled/; only formula/ itself joins them. ByteCode.h, the byte
+# rest of compiled/; only formula/ itself joins them, and nothing of the
+# engine uses the test aids of formula/testing/. ByteCode.h, the byte
 # code's vocabulary, is open to all. Outside formula/ only the public headers
 # are used (tests and fuzz targets may reach inside).
 formula_layers=(
+  'formula|formula/|formula/(machine|translate|interval|compiled|compiled/point|compiled/block)/'
   'formula/machine|formula/machine/'
   'formula/translate|formula/(machine|translate)/'
   'formula/interval|formula/(machine|interval)/'
