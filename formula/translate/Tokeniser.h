@@ -359,7 +359,7 @@ bool StoreNumber(Slot& slot, double value) {
   return stop;
 }
 
-// The steps of NextToken, each character looked up once: a one-character
+// One token, each character looked up once: a one-character
 // keyword or "x" is the token; a digit or point starts a number, a small
 // letter a function name; 0 is the end; anything else, or a letter that
 // starts no name, begins an unknown word. Reads the token after pos and
