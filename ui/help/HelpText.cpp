@@ -8,15 +8,6 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// The lists are laid out in fixed columns for a monospaced reading; counts
-// are characters before the column.
-constexpr qsizetype kOperatorIndent = 4;
-constexpr qsizetype kOperatorNameColumn = 15;
-constexpr qsizetype kGroupIndent = 4;
-constexpr qsizetype kSubgroupIndent = 8;
-constexpr qsizetype kFunctionIndent = 12;
-constexpr qsizetype kFunctionNameColumn = 35;
-
 const QString kArgument = QStringLiteral(" (выражение)");
 
 struct Entry {

@@ -65,7 +65,7 @@ const QString kFLstName = QStringLiteral("Список графиков");
 // A toggle is named by what it turns on; its checked state tells the rest.
 const QString kBestVidName = QStringLiteral("Рисовать графики точками");
 
-constexpr int kFormulaMaxLength = 150;
+constexpr int kFormulaMaxLength = F_mdl::kMaxFormulaLength;
 constexpr int kKursorFontPoints = 9;
 constexpr int kTogglePicturePixels = 19;
 constexpr double kSmallestCaptionPoints = 6.0;

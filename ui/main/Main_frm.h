@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "formula/F_mdl.h"
 #include "ui/main/GestureHost.h"
 #include "ui/main/StatusLine.h"
 #include "ui/main/ViewState.h"
@@ -49,7 +50,7 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost {
 
  public:
   // The most formulas the list holds: one per translator slot 0..255.
-  static constexpr int kMaxEntries = 256;
+  static constexpr int kMaxEntries = F_mdl::kSlotCount;
 
   explicit Main_frm(QWidget* parent = nullptr);
   ~Main_frm() override;
