@@ -171,6 +171,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpKeys();
   SetUpCursor();
   SetUpMark();
+  SetUpIntegral();
   SetUpPictureCommands();
   StartUp();
 }
@@ -178,6 +179,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
 Main_frm::~Main_frm() {
   // The dialog talks to this window; it must not outlive the window's own part.
   delete chastnoe_.data();
+  DeleteTable();
   // Nor may the plot's events reach it once only the QWidget part is left:
   // deleting the plot takes its focus away.
   delete cursorKeys_;

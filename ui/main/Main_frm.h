@@ -12,6 +12,7 @@
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
 //   Main_frm_Cursor.cpp    the keyboard cursor on Picture1 and its keys
 //   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
+//   Main_frm_Integral.cpp  the integral with its shading, the table of values
 #pragma once
 
 #include <QPointer>
@@ -25,6 +26,7 @@
 class Chastnoe_frm;
 class ContextMenu;
 class FoundMarkView;
+class IntegralShadeView;
 class KeyboardCursor;
 class LineMarker;
 class PictureDialogs;
@@ -38,6 +40,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
+class Tablica_frm;
 struct PlotPicture;
 struct PlotRequest;
 struct WindowLayout;
@@ -157,6 +160,15 @@ class Main_frm final : public QWidget, public PointHost {
   void MarkFoundAt(std::int32_t slot, double x);  // at the slot's value there, if it has one
   void ForgetMark();
 
+  // Main_frm_Integral.cpp: the integral's command and its shading (a mark
+  // like the found point's, forgotten with it), the table of values.
+  void SetUpIntegral();
+  void Integral_mnu_Click();
+  void Tablica_mnu_Click();
+  void ForgetShade();
+  void RefreshTable();  // after any change of the list's slots or ticks
+  void DeleteTable();   // before the window's own part goes
+
   // Main_frm_Keys.cpp
   void SetUpKeys();
 
@@ -206,6 +218,8 @@ class Main_frm final : public QWidget, public PointHost {
   ContextMenu* MainMenu = nullptr;
   QPointer<Chastnoe_frm> chastnoe_;
   FoundMarkView* foundMark_ = nullptr;
+  IntegralShadeView* integralShade_ = nullptr;
+  QPointer<Tablica_frm> table_;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
   KeyboardCursor* cursor_ = nullptr;
   QObject* cursorKeys_ = nullptr;  // hands Picture1's keys, focus and presses to the window

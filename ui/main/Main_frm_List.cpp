@@ -56,6 +56,7 @@ void Main_frm::ApplyChanges(bool Redraw, bool PlayBeep) {
     state_.ListBusy = true;
     CompileItem(F_lst->currentRow());
     state_.ListBusy = false;
+    RefreshTable();
     RefreshStatus(PlayBeep);
     if (Chastnoe_check->isChecked() && chastnoe_) chastnoe_->SetChastnoe();
   }
@@ -83,6 +84,7 @@ void Main_frm::F_lst_Click() {
   state_.CurF = n;
   EnterF_txt->setText(EntryText(n));
   state_.ListBusy = false;
+  RefreshTable();  // a translation, and the current entry's colour
 }
 
 void Main_frm::F_lst_KeepHighlight() {
@@ -109,6 +111,7 @@ void Main_frm::F_lst_ItemCheck(QListWidgetItem* item) {
     Prorisovka(true);
   }
   state_.ListBusy = false;
+  RefreshTable();
 }
 
 void Main_frm::Add_cmnd_Click() {
@@ -140,6 +143,7 @@ void Main_frm::Add_cmnd_Click() {
   state_.CurF = n;
   state_.ListBusy = false;
   Prorisovka(true);
+  RefreshTable();
 }
 
 void Main_frm::Del_cmnd_Click() {
@@ -167,6 +171,7 @@ void Main_frm::Del_cmnd_Click() {
   state_.CurF = current;
   state_.ListBusy = false;
   Prorisovka(true);
+  RefreshTable();
 }
 
 void Main_frm::Chastnoe_check_Click() {
