@@ -58,18 +58,20 @@ void FillRegion(QPainter& painter, const WorldFrame& frame, const IntegralShade&
 }
 
 // The label beside the region: placed as the found mark's label is around
-// the middle of the visible part of the region, on a backing of the plot's
+// the top of the middle of the visible part of the region, on a backing of the plot's
 // background outlined in the formula's colour.
 void PaintLabel(QPainter& painter, const WorldFrame& frame, const IntegralShade& shade,
                 QRgb background, double first, double last, double axis, double scale) {
   const double width = frame.PixelWidth();
   const double height = frame.PixelHeight();
   const double middle = (first + last) / 2.0;
+  // The top of the region there: the curve above the axis, or the axis
+  // above the curve; the label goes over it, off the shading.
   double y = 0.0;
   double row = axis;
   const double x = std::clamp(frame.WorldX(middle), shade.from, shade.to);
   if (F_mdl::CalcF(shade.slot, x, y) && std::isfinite(y)) {
-    row = (ClampRow(frame.PixelY(y), height) + axis) / 2.0;
+    row = std::min(ClampRow(frame.PixelY(y), height), axis);
   }
   const QPointF centre(middle, std::clamp(row, 0.0, height));
 
