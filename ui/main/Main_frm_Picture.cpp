@@ -1,7 +1,8 @@
 // The picture commands: the plot as shown, with the mark of a found point
 // or the shading of an integral, copied to the clipboard, saved as PNG, SVG
-// or PDF, or printed with the ticked formulas under it. They act on the whole plot whatever interval was
-// selected, and leave the status line to the menu's usual restoring.
+// or PDF, or printed with the ticked formulas under it. They act on the
+// whole plot whatever interval was selected, and leave the status line to
+// the menu's usual restoring.
 #include <QAction>
 #include <QClipboard>
 #include <QDir>

@@ -1,7 +1,8 @@
 // A picture of the plotting area as it is shown: background, grid, axes and
 // the ticked curves at the present width and mode, as lines, and the mark of
-// a found point or the shading of an integral; without the pointer readout and the selection markers. Painted onto any device at
-// any size, it gives the clipboard's, the files' and the printer's pictures.
+// a found point or the shading of an integral; without the pointer readout
+// and the selection markers. Painted onto any device at any size, it gives
+// the clipboard's, the files' and the printer's pictures.
 #pragma once
 
 #include <QImage>

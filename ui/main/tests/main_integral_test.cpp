@@ -142,8 +142,9 @@ class MainIntegralTest : public QObject {
     QCOMPARE(names.indexOf(QStringLiteral("Integral_mnu")), cross + 1);
     QCOMPARE(names.indexOf(QStringLiteral("Tablica_mnu")), cross + 2);
     QVERIFY(names.indexOf(QStringLiteral("Picture_sep")) > cross + 2);
-    QCOMPARE(names.mid(names.indexOf(QStringLiteral("Picture_sep"))),
-             (QStringList{"Picture_sep", "CopyPicture_mnu", "SavePicture_mnu", "PrintPicture_mnu"}));
+    QCOMPARE(
+        names.mid(names.indexOf(QStringLiteral("Picture_sep"))),
+        (QStringList{"Picture_sep", "CopyPicture_mnu", "SavePicture_mnu", "PrintPicture_mnu"}));
     QCOMPARE(menu->actions().at(cross + 1)->text(), QStringLiteral("Интеграл"));
     QCOMPARE(menu->actions().at(cross + 2)->text(), QStringLiteral("Таблица значений…"));
 
@@ -169,12 +170,11 @@ class MainIntegralTest : public QObject {
     QTest::addColumn<float>("b");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("shaded");
-    QTest::newRow("Sin(x) on 0 .. 3.14")
-        << kPointLocale << "Sin(x)" << 0.0f << 3.14f
-        << "Интеграл: S = 2.00000; площадь = 2.00000" << true;
+    QTest::newRow("Sin(x) on 0 .. 3.14") << kPointLocale << "Sin(x)" << 0.0f << 3.14f
+                                         << "Интеграл: S = 2.00000; площадь = 2.00000" << true;
     QTest::newRow("dragged from right to left, comma")
-        << kCommaLocale << "Sin(x)" << 3.14f << 0.0f
-        << "Интеграл: S = 2,00000; площадь = 2,00000" << true;
+        << kCommaLocale << "Sin(x)" << 3.14f << 0.0f << "Интеграл: S = 2,00000; площадь = 2,00000"
+        << true;
     QTest::newRow("below the axis") << kPointLocale << "Sin(x)" << -3.14f << 0.0f
                                     << "Интеграл: S = -2.00000; площадь = 2.00000" << true;
     QTest::newRow("a whole period: no minus sign")

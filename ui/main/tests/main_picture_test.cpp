@@ -159,10 +159,9 @@ class MainPictureTest : public QObject {
     // The picture commands come last, after their separator.
     const int sep = static_cast<int>(names.indexOf(QStringLiteral("Picture_sep")));
     QVERIFY(sep > 0);
-    QCOMPARE(names.mid(0, 4),
-             (QStringList{"Set_mnu", "maxF_mnu", "minF_mnu", "Peresechenie_mnu"}));
-    QCOMPARE(names.mid(sep),
-             (QStringList{"Picture_sep", "CopyPicture_mnu", "SavePicture_mnu", "PrintPicture_mnu"}));
+    QCOMPARE(names.mid(0, 4), (QStringList{"Set_mnu", "maxF_mnu", "minF_mnu", "Peresechenie_mnu"}));
+    QCOMPARE(names.mid(sep), (QStringList{"Picture_sep", "CopyPicture_mnu", "SavePicture_mnu",
+                                          "PrintPicture_mnu"}));
     QVERIFY(items.at(sep)->isSeparator());
     QCOMPARE(items.at(sep + 1)->text(), QStringLiteral("Копировать рисунок"));
     QCOMPARE(items.at(sep + 2)->text(), QStringLiteral("Сохранить рисунок…"));
