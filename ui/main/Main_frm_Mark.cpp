@@ -10,9 +10,11 @@
 #include "formula/F_mdl.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/Main_frm.h"
+#include "ui/main/PlotGestures.h"
 #include "ui/plot/FoundMark.h"
 #include "ui/plot/PlotCanvas.h"
 #include "ui/plot/PlotColours.h"
+#include "ui/plot/PlotRenderer.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ void Main_frm::MarkFound(double x, double y) {
                         QStringLiteral(")");
   ForgetShade();  // one mark at a time
   foundMark_->Show(FoundMark{x, y, label, kCurrentColour});
+  gestures_->MarkChanged();
 }
 
 void Main_frm::MarkFoundAt(std::int32_t slot, double x) {
@@ -48,4 +51,20 @@ void Main_frm::ForgetMark() {
 void Main_frm::MarkPoint(float x, float y) {
   if (F_lst->currentRow() < 0 || !EntryTicked(F_lst->currentRow())) return;
   MarkFound(x, y);
+}
+
+QRect Main_frm::MarkArea() const {
+  if (!foundMark_ || !foundMark_->Mark() || !foundMark_->isVisible()) return {};
+  const double scale = Picture1->devicePixelRatioF();
+  const QRectF pixels = FoundMarkExtent(Picture1->World(), *foundMark_->Mark(),
+                                        Picture1->LineWidth(), scale, Picture1);
+  if (pixels.isEmpty()) return {};
+  const QRectF logical(pixels.topLeft() / scale, pixels.size() / scale);
+  return logical.toAlignedRect()
+      .translated(Picture1->mapToGlobal(QPoint(0, 0)))
+      .intersected(PlotArea());
+}
+
+QRect Main_frm::PlotArea() const {
+  return QRect(Picture1->mapToGlobal(QPoint(0, 0)), Picture1->size());
 }

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QRgb>
 #include <QSize>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct PlotPicture {
   std::optional<FoundMark> mark;
   std::optional<IntegralShade> shade;
   QImage screen;  // the area's pixels as shown, with the mark or shade, device pixels
+  QString title;  // the drawn formulas, for a document's title
 
   // The area in device pixels and in logical ones.
   QSize PixelSize() const { return QSize(frame.PixelWidth(), frame.PixelHeight()); }

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The label's backing reaches this far past its text, logical pixels.
-constexpr double kLabelPadding = 2.0;
-
 // A pixel row kept within a pixel of the area: clamping the curve and the
 // axis alike leaves the visible part of the region as it is, and keeps a
 // pole's huge values out of the polygon.
@@ -75,27 +72,31 @@ void PaintLabel(QPainter& painter, const WorldFrame& frame, const IntegralShade&
   }
   const QPointF centre(middle, std::clamp(row, 0.0, height));
 
+  // The found mark's label: its font, its room around the text, its
+  // outline, and its place beside the point.
   QFont font = ui::VerdanaFont();
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(kFoundMarkLabelPixels * scale))));
-  painter.setFont(font);
   const QFontMetricsF metrics(font, painter.device());
-  const double padding = kLabelPadding * scale;
-  const QSizeF text(std::ceil(metrics.horizontalAdvance(shade.label)), std::ceil(metrics.height()));
-  const QSizeF backed(text.width() + 2.0 * padding, text.height() + 2.0 * padding);
+  const double pad = std::round(kFoundMarkLabelPadding * scale);
+  const double outline = std::max(1.0, std::round(kFoundMarkLabelOutline * scale));
+  const QSizeF size(std::ceil(metrics.horizontalAdvance(shade.label)) + 2.0 * pad,
+                    std::ceil(metrics.height()) + 2.0 * pad);
   const QRectF box =
-      FoundMarkLabelBox(QSizeF(width, height), centre, backed, kFoundMarkLabelGap * scale);
+      FoundMarkLabelBox(QSizeF(width, height), centre, size, kFoundMarkLabelGap * scale)
+          .toAlignedRect();
 
+  painter.setFont(font);
+  painter.fillRect(box, QColor::fromRgb(background));
   const QColor colour = QColor::fromRgb(shade.colour);
-  QPen outline(colour);
-  outline.setWidthF(std::max(1.0, std::round(scale)));
-  outline.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(outline);
-  painter.setBrush(QColor::fromRgb(background));
-  const double inset = outline.widthF() / 2.0;
-  painter.drawRect(box.adjusted(inset, inset, -inset, -inset));
+  QPen edge(colour);
+  edge.setWidthF(outline);
+  edge.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(edge);
+  painter.setBrush(Qt::NoBrush);
+  const double half = outline / 2.0;
+  painter.drawRect(box.adjusted(half, half, -half, -half));
   painter.setPen(colour);
-  painter.drawText(box.adjusted(padding, padding, -padding, -padding),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shade.label);
+  painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shade.label);
 }
 
 }  // namespace
