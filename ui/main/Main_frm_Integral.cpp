@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "formula/EncloseF.h"
 #include "search/IntegrateF.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
@@ -57,7 +58,10 @@ void Main_frm::Integral_mnu_Click() {
   // From the smaller end to the larger one, whichever way it was dragged.
   const double a = std::min(Line1->X(), Line2->X());
   const double b = std::max(Line1->X(), Line2->X());
-  const Functions_Mdl::IntegralResult result = Functions_Mdl::IntegrateF(slot, a, b);
+  // The enclosures tell a part surely without value, and a bounded part that
+  // cannot diverge however poor the quadrature's estimate there.
+  const Functions_Mdl::IntegralResult result = Functions_Mdl::IntegrateFEnclosed(
+      slot, a, b, [slot](double x0, double x1) { return F_mdl::EncloseF(slot, x0, x1); });
   Status_lbl->setText(integral_text::IntegralStatusText(result));
   if (result.status != Functions_Mdl::IntegralStatus::Ok) return;
   const QString label =

@@ -184,6 +184,13 @@ class MainIntegralTest : public QObject {
         << kPointLocale << "Sqr(x)" << -1.0f << 1.0f << "Ошибка при расчёте" << false;
     QTest::newRow("divergent") << kPointLocale << "1/x" << -1.0f << 1.0f << "Интеграл расходится"
                                << false;
+    QTest::newRow("divergent beside a pole")
+        << kPointLocale << "Tg(x)" << 1.0f << 2.0f << "Интеграл расходится" << false;
+    QTest::newRow("integrable poles, shaded to the edge")
+        << kCommaLocale << "1/Sqr(Abs(x))" << -1.0f << 1.0f
+        << "Интеграл: S = 4,00000; площадь = 4,00000" << true;
+    QTest::newRow("logarithm from zero") << kPointLocale << "Ln(x)" << 0.0f << 1.0f
+                                         << "Интеграл: S = -1.00000; площадь = 1.00000" << true;
   }
   void status() {
     QFETCH(QLocale, locale);
