@@ -5,12 +5,18 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -18,7 +24,9 @@
 
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
+#include "ui/picture/PictureDialogs.h"
 #include "ui/plot/IntegralShade.h"
+#include "ui/point/Chastnoe_frm.h"
 
 using namespace driver;
 using pointer::Mouse;
@@ -43,6 +51,22 @@ bool Blended(QRgb shown, QRgb under) {
          std::fabs(qGreen(shown) - channel(qGreen(under), qGreen(kRed))) <= 2.0 &&
          std::fabs(qBlue(shown) - channel(qBlue(under), qBlue(kRed))) <= 2.0;
 }
+
+// Answers the save dialog with a file and the print dialog with a PDF file.
+class FileDialogs final : public PictureDialogs {
+ public:
+  QString fileName;
+  QString printTo;
+
+  QString SaveFileName(QWidget*, const QString&, const QStringList&, QString&) override {
+    return fileName;
+  }
+  bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printTo);
+    return true;
+  }
+};
 
 struct Fixture : MainWindow {
   Mouse mouse{canvas};
@@ -292,6 +316,7 @@ class MainIntegralTest : public QObject {
     QTest::newRow("search without a crossing") << "no crossing";
     QTest::newRow("failed integral") << "failed";
     QTest::newRow("a found point") << "found";
+    QTest::newRow("a point from the dialog") << "dialog";
   }
   void removal() {
     QFETCH(QString, event);
@@ -326,6 +351,16 @@ class MainIntegralTest : public QObject {
       QCOMPARE(f.status->text(), QStringLiteral("Интеграл расходится"));
     } else if (event == "found") {
       QVERIFY(f.Select(0.0f, 3.0f, kMaximum));
+      QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("FoundMark"))->isVisible());
+      f.window->findChild<QWidget*>(QStringLiteral("FoundMark"))->hide();  // to compare pixels
+    } else if (event == "dialog") {
+      QTest::mouseClick(f.chastnoe, Qt::LeftButton);
+      auto* dialog = f.window->findChild<Chastnoe_frm*>();
+      QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+      auto* text1 = dialog->findChild<QLineEdit*>("Text1");
+      QTest::keyClick(text1, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(text1, "2");
+      QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
       QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("FoundMark"))->isVisible());
       f.window->findChild<QWidget*>(QStringLiteral("FoundMark"))->hide();  // to compare pixels
     }
@@ -368,6 +403,37 @@ class MainIntegralTest : public QObject {
     QVERIFY2(svg.contains("S = 1.98999"), svg.right(600).constData());
     // The translucent fill, in red.
     QVERIFY(svg.contains("fill=\"#ff0000\"") && svg.contains("fill-opacity=\"0.28"));
+  }
+
+  // The saved vector picture and the printed page carry the shading too.
+  void savedAndPrinted() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    QTemporaryDir dir;
+    FileDialogs dialogs;
+    dialogs.fileName = dir.filePath(QStringLiteral("plot.svg"));
+    dialogs.printTo = dir.filePath(QStringLiteral("plot.pdf"));
+    f.window->SetPictureDialogs(&dialogs);
+    QVERIFY(f.Select(0.0f, 3.0f, kIntegral));
+    QApplication::setActiveWindow(f.window.get());
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+S")));
+    QFile saved(dialogs.fileName);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray svg = saved.readAll();
+    QVERIFY(svg.contains("S = 1.98999"));
+    QVERIFY(svg.contains("fill-opacity=\"0.28"));
+    QVERIFY(f.Shaded());  // saving leaves it
+
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+P")));
+    f.window->SetPictureDialogs(nullptr);
+    QFile printed(dialogs.printTo);
+    QVERIFY(printed.open(QIODevice::ReadOnly) && printed.read(4) == "%PDF");
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcess process;
+    process.start(tool, {dialogs.printTo, "-"});
+    QVERIFY(process.waitForFinished(60'000));
+    QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).contains("S = 1.98999"));
   }
 
   // Opened for the interval's ends, one window kept; its columns follow the
