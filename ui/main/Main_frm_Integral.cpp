@@ -81,7 +81,8 @@ void Main_frm::Tablica_mnu_Click() {
     table_ = new Tablica_frm(*host);
     host->setParent(table_);
   }
-  table_->ShowFor(Line1->X(), Line2->X());
+  // The ends in order, whichever way the interval was dragged.
+  table_->ShowFor(std::min(Line1->X(), Line2->X()), std::max(Line1->X(), Line2->X()));
 }
 
 void Main_frm::RefreshTable() {

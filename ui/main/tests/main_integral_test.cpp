@@ -472,12 +472,12 @@ class MainIntegralTest : public QObject {
     QTest::mouseClick(f.del, Qt::LeftButton);
     QCOMPARE(headers(), (QStringList{"x", "x^2"}));
 
-    // Again from the menu: the same window, for the new interval in the
-    // order dragged.
+    // Again from the menu: the same window, for the new interval, its ends
+    // in order whichever way it was dragged.
     QVERIFY(f.Select(2.0f, -2.0f, kTable));
     QCOMPARE(f.window->findChildren<QDialog*>(QStringLiteral("Tablica_frm")).size(), 1);
-    QCOMPARE(table->findChild<QLineEdit*>("Ot_txt")->text(), QStringLiteral("2"));
-    QCOMPARE(table->findChild<QLineEdit*>("Do_txt")->text(), QStringLiteral("-2"));
+    QCOMPARE(table->findChild<QLineEdit*>("Ot_txt")->text(), QStringLiteral("-2"));
+    QCOMPARE(table->findChild<QLineEdit*>("Do_txt")->text(), QStringLiteral("2"));
   }
 };
 
