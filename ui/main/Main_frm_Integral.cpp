@@ -14,6 +14,7 @@
 #include "ui/main/ContextMenu.h"
 #include "ui/main/IntegralText.h"
 #include "ui/main/Main_frm.h"
+#include "ui/main/PlotGestures.h"
 #include "ui/plot/IntegralShade.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PlotCanvas.h"
@@ -67,6 +68,7 @@ void Main_frm::Integral_mnu_Click() {
   const QString label =
       kShadePart + ui::FormatPicture(result.integral, integral_text::kResultPicture);
   integralShade_->Show(IntegralShade{slot, a, b, label, kCurrentColour});
+  gestures_->MarkChanged();
 }
 
 void Main_frm::ForgetShade() {

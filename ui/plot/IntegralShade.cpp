@@ -54,64 +54,93 @@ void FillRegion(QPainter& painter, const WorldFrame& frame, const IntegralShade&
   close();
 }
 
-// The label beside the region: placed as the found mark's label is around
-// the top of the middle of the visible part of the region, on a backing of the plot's
-// background outlined in the formula's colour.
-void PaintLabel(QPainter& painter, const WorldFrame& frame, const IntegralShade& shade,
-                QRgb background, double first, double last, double axis, double scale) {
+// The visible columns of the interval and the axis row, in device pixels.
+struct ShadeSpan {
+  bool shown = false;  // some of the interval lies in the area
+  double first = 0.0;
+  double last = 0.0;
+  double axis = 0.0;
+};
+
+ShadeSpan SpanOf(const WorldFrame& frame, const IntegralShade& shade, double scale) {
+  ShadeSpan span;
+  if (!frame.HasPixels() || !(scale > 0.0)) return span;
+  if (!(shade.from <= shade.to)) return span;
+  // Also false for ends that are not numbers.
+  span.first = std::max(0.0, frame.PixelX(shade.from));
+  span.last = std::min(static_cast<double>(frame.PixelWidth()), frame.PixelX(shade.to));
+  span.shown = span.first <= span.last;
+  span.axis = ClampRow(frame.PixelY(0.0), frame.PixelHeight());
+  return span;
+}
+
+// Where the label goes and how it looks, in device pixels.
+struct LabelPlace {
+  QFont font;
+  double outline = 0.0;
+  QRectF box;  // the backing; empty: no label
+};
+
+// The label beside the region: placed as the found mark's label is, around
+// the top of the middle of the visible part of the region, with the found
+// mark's font, room around the text and outline.
+LabelPlace PlaceLabel(const WorldFrame& frame, const IntegralShade& shade, const ShadeSpan& span,
+                      double scale, QPaintDevice* device) {
+  LabelPlace place;
+  if (!span.shown || shade.label.isEmpty()) return place;
   const double width = frame.PixelWidth();
   const double height = frame.PixelHeight();
-  const double middle = (first + last) / 2.0;
+  const double middle = (span.first + span.last) / 2.0;
   // The top of the region there: the curve above the axis, or the axis
   // above the curve; the label goes over it, off the shading.
   double y = 0.0;
-  double row = axis;
+  double row = span.axis;
   const double x = std::clamp(frame.WorldX(middle), shade.from, shade.to);
   if (F_mdl::CalcF(shade.slot, x, y) && std::isfinite(y)) {
-    row = std::min(ClampRow(frame.PixelY(y), height), axis);
+    row = std::min(ClampRow(frame.PixelY(y), height), span.axis);
   }
   const QPointF centre(middle, std::clamp(row, 0.0, height));
 
-  // The found mark's label: its font, its room around the text, its
-  // outline, and its place beside the point.
-  QFont font = ui::VerdanaFont();
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(kFoundMarkLabelPixels * scale))));
-  const QFontMetricsF metrics(font, painter.device());
+  place.font = ui::VerdanaFont();
+  place.font.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(kFoundMarkLabelPixels * scale))));
+  const QFontMetricsF metrics(place.font, device);
   const double pad = std::round(kFoundMarkLabelPadding * scale);
-  const double outline = std::max(1.0, std::round(kFoundMarkLabelOutline * scale));
+  place.outline = std::max(1.0, std::round(kFoundMarkLabelOutline * scale));
   const QSizeF size(std::ceil(metrics.horizontalAdvance(shade.label)) + 2.0 * pad,
                     std::ceil(metrics.height()) + 2.0 * pad);
-  const QRectF box =
-      FoundMarkLabelBox(QSizeF(width, height), centre, size, kFoundMarkLabelGap * scale)
-          .toAlignedRect();
+  place.box = FoundMarkLabelBox(QSizeF(width, height), centre, size, kFoundMarkLabelGap * scale)
+                  .toAlignedRect();
+  return place;
+}
 
-  painter.setFont(font);
-  painter.fillRect(box, QColor::fromRgb(background));
+void PaintLabel(QPainter& painter, const IntegralShade& shade, const LabelPlace& place,
+                QRgb background) {
+  painter.setFont(place.font);
+  painter.fillRect(place.box, QColor::fromRgb(background));
   const QColor colour = QColor::fromRgb(shade.colour);
   QPen edge(colour);
-  edge.setWidthF(outline);
+  edge.setWidthF(place.outline);
   edge.setJoinStyle(Qt::MiterJoin);
   painter.setPen(edge);
   painter.setBrush(Qt::NoBrush);
-  const double half = outline / 2.0;
-  painter.drawRect(box.adjusted(half, half, -half, -half));
+  const double half = place.outline / 2.0;
+  painter.drawRect(place.box.adjusted(half, half, -half, -half));
   painter.setPen(colour);
-  painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shade.label);
+  painter.drawText(place.box, Qt::AlignCenter | Qt::TextSingleLine, shade.label);
 }
 
 }  // namespace
 
+QRectF IntegralShadeLabelBox(const WorldFrame& frame, const IntegralShade& shade, double scale,
+                             QPaintDevice* device) {
+  return PlaceLabel(frame, shade, SpanOf(frame, shade, scale), scale, device).box;
+}
+
 void PaintIntegralShade(QPainter& painter, const WorldFrame& frame, const IntegralShade& shade,
                         QRgb background, double scale) {
-  if (!frame.HasPixels() || !(scale > 0.0)) return;
-  if (!(shade.from <= shade.to)) return;
-  const double width = frame.PixelWidth();
-  const double height = frame.PixelHeight();
-  // Also false for ends that are not numbers.
-  const double first = std::max(0.0, frame.PixelX(shade.from));
-  const double last = std::min(width, frame.PixelX(shade.to));
-  if (!(first <= last)) return;
-  const double axis = ClampRow(frame.PixelY(0.0), height);
+  const ShadeSpan span = SpanOf(frame, shade, scale);
+  if (!span.shown) return;
 
   painter.save();
   // Aliased, as the curves are: a pixel is inside or out, and its blend is
@@ -121,10 +150,9 @@ void PaintIntegralShade(QPainter& painter, const WorldFrame& frame, const Integr
   fill.setAlpha(kIntegralShadeAlpha);
   painter.setPen(Qt::NoPen);
   painter.setBrush(fill);
-  FillRegion(painter, frame, shade, first, last, axis);
-  if (!shade.label.isEmpty()) {
-    PaintLabel(painter, frame, shade, background, first, last, axis, scale);
-  }
+  FillRegion(painter, frame, shade, span.first, span.last, span.axis);
+  const LabelPlace label = PlaceLabel(frame, shade, span, scale, painter.device());
+  if (!label.box.isEmpty()) PaintLabel(painter, shade, label, background);
   painter.restore();
 }
 

@@ -6,6 +6,7 @@
 // made elsewhere carries the shading as the screen shows it.
 #pragma once
 
+#include <QRectF>
 #include <QRgb>
 #include <QString>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
+class QPaintDevice;
 class QPainter;
 
 struct IntegralShade {
@@ -35,6 +37,12 @@ inline constexpr int kIntegralShadeAlpha = 72;
 // An interval wholly outside the frame paints nothing.
 void PaintIntegralShade(QPainter& painter, const WorldFrame& frame, const IntegralShade& shade,
                         QRgb background, double scale);
+
+// The device pixels of `frame` that the label takes, with its backing, as
+// PaintIntegralShade paints it with the font metrics of `device`; empty
+// when it paints no label.
+QRectF IntegralShadeLabelBox(const WorldFrame& frame, const IntegralShade& shade, double scale,
+                             QPaintDevice* device);
 
 // The overlay on Picture1 that shows the one shading there is, through the
 // canvas's present frame: it follows every pan and zoom. Hidden while there

@@ -384,6 +384,33 @@ class MainIntegralTest : public QObject {
     QVERIFY2(f.OutsideUntouched(&why), qPrintable(why));
   }
 
+  // The pointer's readout keeps off the label, as off the found mark's.
+  void readoutClearOfTheLabel_data() {
+    QTest::addColumn<QPointF>("offset");  // logical pixels from the label's bottom middle
+    QTest::newRow("under the label") << QPointF(0, 4);
+    QTest::newRow("on the label") << QPointF(0, -6);
+    QTest::newRow("at its left end") << QPointF(-30, 2);
+  }
+  void readoutClearOfTheLabel() {
+    QFETCH(QPointF, offset);
+    Fixture f;
+    QVERIFY(f.Ready());
+    QVERIFY(f.Select(0.0f, 3.0f, kIntegral));
+    const double scale = f.canvas->devicePixelRatioF();
+    const QRectF pixels =
+        IntegralShadeLabelBox(f.canvas->World(), *f.View()->Shade(), scale, f.canvas);
+    QVERIFY(!pixels.isEmpty());
+    const QRectF label(pixels.topLeft() / scale, pixels.size() / scale);
+    f.mouse.Move(QPointF(label.center().x(), label.bottom()) + offset);
+    QVERIFY(f.kursor->isVisible());
+    QVERIFY2(!QRectF(f.kursor->geometry()).intersects(label),
+             qPrintable(QString("readout %1,%2 %3x%4")
+                            .arg(f.kursor->x())
+                            .arg(f.kursor->y())
+                            .arg(f.kursor->width())
+                            .arg(f.kursor->height())));
+  }
+
   // The clipboard's image is the screen's, shading included; its vector
   // picture has the label.
   void inThePicture() {
