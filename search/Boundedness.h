@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -38,7 +39,7 @@ namespace detail {
 // work: at most 2 * kBoundBeam enclosures and three times as many values
 // per level.
 inline constexpr int kBoundLevels = 60;
-// A chain judged on fewer levels than this has not shown how it grows.
+// Growth judged on fewer levels than this has not shown itself.
 inline constexpr int kBoundMinLevels = 20;
 // A piece this many ulps of its ends wide is not halved further: below it
 // the samples see the rounding of x, not the function.
@@ -104,6 +105,9 @@ inline bool KeepsGrowing(const BoundChain& chain, int level) {
   return late > kBoundNoise * std::max(1.0, std::fabs(s2)) && late >= early / 2;
 }
 
+// The middle of u..v, without overflow for ends of the largest magnitudes.
+inline double Middle(double u, double v) { return u / 2 + v / 2; }
+
 // The width below which a piece around u..v is not halved.
 inline double Grain(double u, double v) {
   const double magnitude = std::max(std::fabs(u), std::fabs(v));
@@ -132,7 +136,7 @@ bool Unbounded(Enclose&& enclose, Value&& value, bool above, double a, double b)
     const double bound = above ? e.hi : -e.lo;
     if (bound < kInf) return false;  // bounded on this piece (NaN is not known)
     piece = BoundPiece{u, v, -kInf};
-    for (const double t : {u, u + (v - u) / 2, v}) {
+    for (const double t : {u, detail::Middle(u, v), v}) {
       double y = 0.0;
       if (value(t, y) && std::isfinite(y)) {
         piece.best = std::max(piece.best, sign * y);
@@ -157,7 +161,7 @@ bool Unbounded(Enclose&& enclose, Value&& value, bool above, double a, double b)
     sampled = false;
     for (std::size_t i = 0; i < beam.count; ++i) {
       const BoundPiece& p = beam.pieces.at(i);
-      const double m = p.u + (p.v - p.u) / 2;
+      const double m = detail::Middle(p.u, p.v);
       if (p.v - p.u <= detail::Grain(p.u, p.v) || !(p.u < m && m < p.v)) continue;
       BoundPiece child{};
       if (examine(p.u, m, child, sampled)) next.Keep(child);

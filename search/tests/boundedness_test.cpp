@@ -181,6 +181,8 @@ TEST(HandMadeBounds, EndsWithoutAValueAreBounded) {
   const Reciprocal f{0};
   EXPECT_FALSE(UnboundedOf(f, true, kNaN, 1));
   EXPECT_FALSE(UnboundedOf(f, true, -kInf, kInf));
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  EXPECT_FALSE(UnboundedOf(f, true, -kLargest, kLargest));  // ulps there are too coarse to halve
   const Logarithm g;
   EXPECT_FALSE(UnboundedOf(g, false, -2, -1));  // surely undefined
 }
