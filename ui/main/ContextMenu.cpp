@@ -11,6 +11,8 @@ const QString kOtherName = QStringLiteral("Other1_mnu_%1");
 const QString kMaxText = QStringLiteral("Максимум");
 const QString kMinText = QStringLiteral("Минимум");
 const QString kCrossText = QStringLiteral("Пересечение с ");
+const QString kIntegralText = QStringLiteral("Интеграл");
+const QString kTableText = QStringLiteral("Таблица значений…");
 const QString kTitleOpen = QStringLiteral("[ ");
 const QString kTitleClose = QStringLiteral(" ]");
 const QString kCopyPictureText = QStringLiteral("Копировать рисунок");
@@ -38,6 +40,11 @@ ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
 
   AddOther(kAxisText);
 
+  integralItem_ = menu_->addAction(kIntegralText);
+  integralItem_->setObjectName(QStringLiteral("Integral_mnu"));
+  tableItem_ = menu_->addAction(kTableText);
+  tableItem_->setObjectName(QStringLiteral("Tablica_mnu"));
+
   // The picture commands act on the whole plot, whatever was selected; the
   // window also takes their keys, shown beside them.
   menu_->addSeparator()->setObjectName(QStringLiteral("Picture_sep"));
@@ -53,6 +60,8 @@ ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
 
   connect(maxItem_, &QAction::triggered, this, &ContextMenu::MaxChosen);
   connect(minItem_, &QAction::triggered, this, &ContextMenu::MinChosen);
+  connect(integralItem_, &QAction::triggered, this, &ContextMenu::IntegralChosen);
+  connect(tableItem_, &QAction::triggered, this, &ContextMenu::TableChosen);
   connect(copyItem_, &QAction::triggered, this, &ContextMenu::CopyPictureChosen);
   connect(saveItem_, &QAction::triggered, this, &ContextMenu::SavePictureChosen);
   connect(printItem_, &QAction::triggered, this, &ContextMenu::PrintPictureChosen);

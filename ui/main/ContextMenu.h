@@ -1,7 +1,8 @@
 // MainMenu: the popup of an interval selection on the plot. A disabled title
 // with the current formula, the maximum and minimum commands, and the
 // crossing submenu with the Other1_mnu family: item 0 is the X axis, item k
-// the formula of list entry k - 1. After them, past a separator, the three
+// the formula of list entry k - 1; then the integral over the interval and
+// the table of values. After them, past a separator, the three
 // commands that take the picture of the plot out of the program.
 #pragma once
 
@@ -32,6 +33,8 @@ class ContextMenu : public QObject {
   QAction* maxF_mnu() const { return maxItem_; }
   QAction* minF_mnu() const { return minItem_; }
   QMenu* Peresechenie_mnu() const { return crossMenu_; }
+  QAction* Integral_mnu() const { return integralItem_; }
+  QAction* Tablica_mnu() const { return tableItem_; }
   QAction* CopyPicture_mnu() const { return copyItem_; }
   QAction* SavePicture_mnu() const { return saveItem_; }
   QAction* PrintPicture_mnu() const { return printItem_; }
@@ -52,6 +55,8 @@ class ContextMenu : public QObject {
   void MaxChosen();
   void MinChosen();
   void OtherChosen(int k);
+  void IntegralChosen();
+  void TableChosen();
   void CopyPictureChosen();
   void SavePictureChosen();
   void PrintPictureChosen();
@@ -64,6 +69,8 @@ class ContextMenu : public QObject {
   QAction* maxItem_;
   QAction* minItem_;
   QMenu* crossMenu_;
+  QAction* integralItem_;
+  QAction* tableItem_;
   QAction* copyItem_;
   QAction* saveItem_;
   QAction* printItem_;

@@ -173,6 +173,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpPointer();
   SetUpKeys();
   SetUpMark();
+  SetUpIntegral();
   SetUpPictureCommands();
   StartUp();
 }
@@ -180,6 +181,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
 Main_frm::~Main_frm() {
   // The dialog talks to this window; it must not outlive the window's own part.
   delete chastnoe_.data();
+  DeleteTable();
   // Nor may the plot's events reach it once only the QWidget part is left:
   // deleting the plot takes its focus away.
   delete gestures_;
