@@ -70,6 +70,13 @@ class LineCover {
   // [-2, -1/2] at every width), and the curve runs through the piece's
   // ends and its middle.
   static constexpr double kBandShare = 0.75;
+  // After a column whose enclosure leaves nothing to draw, the next columns
+  // are enclosed at once: first this many, twice as many after each run
+  // that lies wholly beyond the view or has no value (and is passed over),
+  // up to the most; after a run that does not, as many columns are covered
+  // one by one before the next try.
+  static constexpr int kFirstSkip = 8;
+  static constexpr int kMostSkip = 512;
 
   // Whether covers record the polylines and bands of the vector pictures;
   // the screen needs only the runs. On at first.
@@ -79,7 +86,7 @@ class LineCover {
   // cover are reused: after the first few redraws nothing is allocated.
   template <class Enclose, class Calc>
   void Cover(const WorldFrame& frame, Enclose&& enclose, Calc&& calc) {
-    Run(frame, enclose, calc, [&](double x) { return Evaluate(calc, x); });
+    Run(frame, enclose, calc, [&](int c) { return Evaluate(calc, ColumnEdge(frame, c)); });
   }
   // The same with the values at the columns' edges given: ys[c] and ok[c]
   // (columns + 1 of each) at ColumnEdge(frame, c), as CalcFBlock gives them
@@ -92,11 +99,9 @@ class LineCover {
       Cover(frame, enclose, calc);
       return;
     }
-    std::size_t next = 0;
-    Run(frame, enclose, calc, [&](double x) {
-      const End end{x, ys[next], ok[next] && std::isfinite(ys[next])};
-      ++next;
-      return end;
+    Run(frame, enclose, calc, [&](int c) {
+      const auto at = static_cast<std::size_t>(c);
+      return End{ColumnEdge(frame, c), ys[at], ok[at] && std::isfinite(ys[at])};
     });
   }
   // The abscissa of the left edge of column c (c = columns: the right edge
@@ -181,6 +186,15 @@ class LineCover {
   // a band (SettleBand, with the value at its middle and the enclosures of
   // its halves).
   Verdict Settle(const Piece& piece, const F_mdl::FEnclosure& e);
+  // Whether an enclosure leaves nothing to draw: no value, or none in the
+  // grid.
+  bool Nothing(const F_mdl::FEnclosure& e) const {
+    int from = 0;
+    int to = 0;
+    double top = 0.0;
+    double bottom = 0.0;
+    return e.defined == F_mdl::Surety::SurelyNot || !Held(e, from, to, top, bottom);
+  }
   // The rows an enclosure holds (false: none in the grid), and its top
   // and bottom as pixel ordinates.
   bool Held(const F_mdl::FEnclosure& e, int& from, int& to, double& top, double& bottom) const;
@@ -219,18 +233,39 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
   // x, which the polylines rely on. The stack never holds more than one
   // piece per depth plus one.
   std::vector<Piece>& stack = stack_;
-  End left = edgeAt(ColumnEdge(frame, 0));
+  End left = edgeAt(0);
+  int skip = kFirstSkip;
+  bool tryToSkip = false;
+  int wait = 0;  // columns before the next try, after one that failed
   for (int c = 0; c < columns_; ++c) {
+    if (wait > 0) --wait;
+    if (tryToSkip && wait == 0 && c + skip <= columns_) {
+      ++enclosures_;
+      const double a = ColumnEdge(frame, c);
+      const double b = ColumnEdge(frame, c + skip);
+      if (Nothing(enclose(std::min(a, b), std::max(a, b)))) {
+        for (int k = 0; k < skip; ++k) EndColumn();
+        BreakChain();
+        c += skip - 1;
+        left = edgeAt(c + 1);
+        skip = std::min(2 * skip, kMostSkip);
+        continue;
+      }
+      wait = skip;
+      skip = kFirstSkip;
+    }
     edgePieces_ = kEdgePiecesPerColumn;
-    const End right = edgeAt(ColumnEdge(frame, c + 1));
+    const End right = edgeAt(c + 1);
     std::size_t size = 0;
     stack[size++] = Piece{left, right, 0};
+    bool nothing = false;  // the column's own enclosure leaves nothing to draw
     while (size > 0) {
       const Piece piece = stack[--size];
       ++enclosures_;
       const double x0 = std::min(piece.a.x, piece.b.x);
       const double x1 = std::max(piece.a.x, piece.b.x);
       const F_mdl::FEnclosure e = enclose(x0, x1);
+      if (piece.depth == 0) nothing = Nothing(e);
       const Verdict verdict = Settle(piece, e);
       if (verdict == Verdict::kDone) continue;
       const End mid = Evaluate(calc, piece.a.x + (piece.b.x - piece.a.x) / 2.0);
@@ -245,6 +280,7 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
       stack[size++] = Piece{mid, piece.b, piece.depth + 1};
       stack[size++] = Piece{piece.a, mid, piece.depth + 1};
     }
+    tryToSkip = nothing;
     EndColumn();
     left = right;
   }

@@ -348,7 +348,10 @@ TEST_P(GalleryTest, GivenEdgeValuesCoverTheSame) {
       EXPECT_EQ(a[i].to, b[i].to);
     }
   }
-  EXPECT_EQ(given.Evaluations() + kSide + 1, one.Evaluations());
+  // Given edges spare the edges' evaluations, but for those of columns
+  // passed over, which are never evaluated.
+  EXPECT_LE(one.Evaluations(), given.Evaluations() + kSide + 1);
+  EXPECT_GE(one.Evaluations(), given.Evaluations());
   // The screen's cover, without the pictures' polylines, has the same runs.
   LineCover screen;
   screen.SetTracing(false);
