@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/common/FileSaving.h"
 #include "ui/common/NumberText.h"
 #include "ui/common/WindowCentring.h"
 #include "ui/table/TableDialogs.h"
@@ -30,26 +31,6 @@ const QString kDefaultFileName = QStringLiteral("Таблица.csv");
 const QString kZeroStep = QStringLiteral("Шаг не может быть равен нулю.");
 const QString kWrongSign = QStringLiteral("Шагом с таким знаком от «От» до «До» не дойти.");
 const QString kTooManyRows = QStringLiteral("Больше 10000 строк: возьмите шаг крупнее.");
-
-QString ReasonOf(const QSaveFile& file) {
-  QString reason;
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-    case QFileDevice::OpenError:
-      reason = QStringLiteral("в этой папке нельзя создать файл");
-      break;
-    case QFileDevice::ResourceError:
-      reason = QStringLiteral("на диске не хватает места");
-      break;
-    case QFileDevice::RenameError:
-      reason = QStringLiteral("прежний файл не удалось заменить");
-      break;
-    default:
-      reason = QStringLiteral("ошибка записи");
-  }
-  const QString system = file.errorString();
-  return system.isEmpty() ? reason : reason + QStringLiteral(" (") + system + u')';
-}
 
 double FieldNumber(const QLineEdit& field) {
   return ui::LeadingNumber(ui::CommaToDot(field.text().trimmed()));
@@ -208,5 +189,5 @@ void Tablica_frm::SaveTable() {
     if (file.write(bytes) == bytes.size() && file.commit()) return;
   }
   QMessageBox::warning(this, kSaveCaption,
-                       kSaveFailed.arg(QDir::toNativeSeparators(fileName), ReasonOf(file)));
+                       kSaveFailed.arg(QDir::toNativeSeparators(fileName), ui::ReasonOf(file)));
 }
