@@ -131,18 +131,8 @@ void Tablica_frm::ShowFor(double from, double to) {
 }
 
 void Tablica_frm::showEvent(QShowEvent* e) {
-  // The first showing centres the frame on the owner's; later ones keep
-  // wherever the user left the window.
   QDialog::showEvent(e);
-  if (!shownBefore_ && !e->spontaneous()) {
-    shownBefore_ = true;
-    setAttribute(Qt::WA_Moved, true);
-    if (QWidget* owner = parentWidget()) {
-      auto* centring =
-          new ui::FrameCentring(*this, [owner] { return owner->window()->frameGeometry(); });
-      centring->Centre();
-    }
-  }
+  ui::CentreOnOwnerAtFirstShowing(*this, *e, shownBefore_);
 }
 
 void Tablica_frm::RefreshColumns() { model_.SetColumns(host_); }
