@@ -1,6 +1,5 @@
 #include "ui/plot/FoundMark.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -70,29 +69,18 @@ void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark&
   painter.restore();
 }
 
-FoundMarkView::FoundMarkView(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
-  setObjectName(QStringLiteral("FoundMark"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setGeometry(canvas.rect());
-  canvas.installEventFilter(this);
-  hide();
-}
+FoundMarkView::FoundMarkView(PlotCanvas& canvas)
+    : MarkOverlay(canvas, QStringLiteral("FoundMark")) {}
 
 void FoundMarkView::Show(const FoundMark& mark) {
   mark_ = mark;
-  // What the label shows is also what a screen reader says.
-  setAccessibleName(mark.label);
-  // Under the readout and the selection lines.
-  lower();
-  show();
-  update();
+  Reveal(mark.label);
 }
 
 void FoundMarkView::Forget() {
   if (!mark_) return;
   mark_.reset();
-  setAccessibleName(QString());
-  hide();
+  Conceal();
 }
 
 void FoundMarkView::paintEvent(QPaintEvent*) {
@@ -103,9 +91,4 @@ void FoundMarkView::paintEvent(QPaintEvent*) {
   painter.scale(1.0 / scale, 1.0 / scale);
   PaintFoundMark(painter, canvas_.World(), *mark_, canvas_.LineWidth(), scale,
                  canvas_.Background());
-}
-
-bool FoundMarkView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &canvas_ && event->type() == QEvent::Resize) setGeometry(canvas_.rect());
-  return QWidget::eventFilter(watched, event);
 }

@@ -9,10 +9,10 @@
 #include <QRgb>
 #include <QSizeF>
 #include <QString>
-#include <QWidget>
 #include <optional>
 
 #include "ui/plot/MarkLabel.h"
+#include "ui/plot/MarkOverlay.h"
 #include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
@@ -49,7 +49,7 @@ void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark&
 // The overlay on Picture1 that shows the one mark there is, through the
 // canvas's present frame: it follows every pan and zoom. Hidden while there
 // is no mark; transparent for the mouse; below the canvas's other children.
-class FoundMarkView : public QWidget {
+class FoundMarkView : public MarkOverlay {
   Q_OBJECT
 
  public:
@@ -61,9 +61,7 @@ class FoundMarkView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PlotCanvas& canvas_;
   std::optional<FoundMark> mark_;
 };

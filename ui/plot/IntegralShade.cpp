@@ -1,7 +1,6 @@
 #include "ui/plot/IntegralShade.h"
 
 #include <QColor>
-#include <QEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -119,29 +118,18 @@ void PaintIntegralShade(QPainter& painter, const WorldFrame& frame, const Integr
   painter.restore();
 }
 
-IntegralShadeView::IntegralShadeView(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
-  setObjectName(QStringLiteral("IntegralShade"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setGeometry(canvas.rect());
-  canvas.installEventFilter(this);
-  hide();
-}
+IntegralShadeView::IntegralShadeView(PlotCanvas& canvas)
+    : MarkOverlay(canvas, QStringLiteral("IntegralShade")) {}
 
 void IntegralShadeView::Show(const IntegralShade& shade) {
   shade_ = shade;
-  // What the label shows is also what a screen reader says.
-  setAccessibleName(shade.label);
-  // Under the readout and the selection lines.
-  lower();
-  show();
-  update();
+  Reveal(shade.label);
 }
 
 void IntegralShadeView::Forget() {
   if (!shade_) return;
   shade_.reset();
-  setAccessibleName(QString());
-  hide();
+  Conceal();
 }
 
 void IntegralShadeView::paintEvent(QPaintEvent*) {
@@ -151,9 +139,4 @@ void IntegralShadeView::paintEvent(QPaintEvent*) {
   // The frame counts device pixels.
   painter.scale(1.0 / scale, 1.0 / scale);
   PaintIntegralShade(painter, canvas_.World(), *shade_, canvas_.Background(), scale);
-}
-
-bool IntegralShadeView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &canvas_ && event->type() == QEvent::Resize) setGeometry(canvas_.rect());
-  return QWidget::eventFilter(watched, event);
 }
