@@ -203,6 +203,16 @@ inline bool MainWindow::ChangeTheList(const QString& change) const {
   return false;
 }
 
+// A row of a _data function's QString column for each of ChangeTheList's
+// changes, named for the change.
+inline void AddListChangeRows() {
+  QTest::newRow("formula edited") << QStringLiteral("edit");
+  QTest::newRow("formula unticked") << QStringLiteral("untick");
+  QTest::newRow("formula deleted") << QStringLiteral("delete");
+  QTest::newRow("current entry changed") << QStringLiteral("current");
+  QTest::newRow("formula added") << QStringLiteral("add");
+}
+
 // Picture1's retained image with the world frame of the window's last drawing.
 class Picture {
  public:

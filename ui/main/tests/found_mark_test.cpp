@@ -345,11 +345,7 @@ class FoundMarkTest : public QObject {
 
   void removal_data() {
     QTest::addColumn<QString>("event");
-    QTest::newRow("formula edited") << "edit";
-    QTest::newRow("formula unticked") << "untick";
-    QTest::newRow("formula deleted") << "delete";
-    QTest::newRow("current entry changed") << "current";
-    QTest::newRow("formula added") << "add";
+    AddListChangeRows();
     QTest::newRow("failed search") << "failed";
     QTest::newRow("search without a crossing") << "no crossing";
   }

@@ -292,11 +292,7 @@ class MainIntegralTest : public QObject {
   // Gone by the found mark's rules, and one of the two marks at a time.
   void removal_data() {
     QTest::addColumn<QString>("event");
-    QTest::newRow("formula edited") << "edit";
-    QTest::newRow("formula unticked") << "untick";
-    QTest::newRow("formula deleted") << "delete";
-    QTest::newRow("current entry changed") << "current";
-    QTest::newRow("formula added") << "add";
+    AddListChangeRows();
     QTest::newRow("search without a crossing") << "no crossing";
     QTest::newRow("failed integral") << "failed";
     QTest::newRow("a found point") << "found";
