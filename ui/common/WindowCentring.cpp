@@ -1,6 +1,7 @@
 #include "ui/common/WindowCentring.h"
 
 #include <QEvent>
+#include <QShowEvent>
 #include <QWidget>
 #include <utility>
 
@@ -21,6 +22,17 @@ void CentreFrameOn(QWidget& window, const QRect& area) {
   frame.moveCenter(area.center());
   // A window's position is that of its frame.
   window.move(frame.topLeft());
+}
+
+void CentreOnOwnerAtFirstShowing(QWidget& dialog, const QShowEvent& event, bool& shownBefore) {
+  if (shownBefore || event.spontaneous()) return;
+  shownBefore = true;
+  dialog.setAttribute(Qt::WA_Moved, true);
+  if (QWidget* owner = dialog.parentWidget()) {
+    auto* centring =
+        new FrameCentring(dialog, [owner] { return owner->window()->frameGeometry(); });
+    centring->Centre();
+  }
 }
 
 FrameCentring::FrameCentring(QWidget& window, std::function<QRect()> area)

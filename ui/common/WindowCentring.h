@@ -1,8 +1,8 @@
 // Centring a window's frame on an area: the main window on the screen, the
-// point-value dialog on the main window. A window manager reports the frame
-// it adds only some time after the window is shown; the first centring
-// counts whatever frame is known then, and one more follows as soon as the
-// frame is known.
+// point-value dialog and the table on the main window. A window manager
+// reports the frame it adds only some time after the window is shown; the
+// first centring counts whatever frame is known then, and one more follows
+// as soon as the frame is known.
 #pragma once
 
 #include <QMargins>
@@ -10,12 +10,20 @@
 #include <QRect>
 #include <functional>
 
+class QShowEvent;
 class QWidget;
 
 namespace ui {
 
 // Moves the window so that the centre of its frame is the area's centre.
 void CentreFrameOn(QWidget& window, const QRect& area);
+
+// For a dialog's showEvent, after QDialog's own: QDialog centres itself on
+// its owner at every showing, with a guess at the frames; only the first
+// showing by the program centres, and it centres the frame on the owner's
+// frame. Later showings keep wherever the user left the dialog.
+// `shownBefore` is the dialog's own record of that first showing.
+void CentreOnOwnerAtFirstShowing(QWidget& dialog, const QShowEvent& event, bool& shownBefore);
 
 class FrameCentring : public QObject {
  public:

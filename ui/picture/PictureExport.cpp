@@ -18,6 +18,8 @@
 #include <array>
 #include <vector>
 
+#include "ui/common/FileSaving.h"
+
 namespace picture {
 
 namespace {
@@ -126,26 +128,6 @@ QByteArray Pdf(const PlotPicture& picture) {
   return bytes;
 }
 
-QString ReasonOf(const QSaveFile& file) {
-  QString reason;
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-    case QFileDevice::OpenError:
-      reason = QStringLiteral("в этой папке нельзя создать файл");
-      break;
-    case QFileDevice::ResourceError:
-      reason = QStringLiteral("на диске не хватает места");
-      break;
-    case QFileDevice::RenameError:
-      reason = QStringLiteral("прежний файл не удалось заменить");
-      break;
-    default:
-      reason = QStringLiteral("ошибка записи");
-  }
-  const QString system = file.errorString();
-  return system.isEmpty() ? reason : reason + QStringLiteral(" (") + system + u')';
-}
-
 }  // namespace
 
 QStringList Filters() {
@@ -211,16 +193,16 @@ QMimeData* ClipboardData(const PlotPicture& picture) {
 bool WriteFile(const QString& fileName, const QByteArray& bytes, QString& reason) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
-    reason = ReasonOf(file);
+    reason = ui::ReasonOf(file);
     return false;
   }
   if (file.write(bytes) != bytes.size()) {
-    reason = ReasonOf(file);
+    reason = ui::ReasonOf(file);
     file.cancelWriting();
     return false;
   }
   if (!file.commit()) {
-    reason = ReasonOf(file);
+    reason = ui::ReasonOf(file);
     return false;
   }
   return true;

@@ -1,26 +1,11 @@
 #include "ui/plot/FoundMark.h"
 
-#include <QEvent>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 
-#include "ui/common/WindowText.h"
 #include "ui/plot/PlotCanvas.h"
-
-QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap) {
-  double left = centre.x() + gap;
-  if (left + label.width() > area.width()) left = centre.x() - gap - label.width();
-  double top = centre.y() - gap - label.height();
-  if (top < 0.0) top = centre.y() + gap;
-  // A label wider or taller than the area starts at its left or top edge.
-  left = std::max(0.0, std::min(left, area.width() - label.width()));
-  top = std::max(0.0, std::min(top, area.height() - label.height()));
-  return QRectF(QPointF(left, top), label);
-}
 
 namespace {
 
@@ -31,10 +16,7 @@ struct MarkPlace {
   double penWidth = 0.0;
   bool shown = false;     // the ring reaches into the area
   bool labelled = false;  // the point lies inside it: the label is drawn
-  QFont font;
-  double pad = 0.0;
-  double outline = 0.0;
-  QRectF box;  // the label's backing
+  QRectF box;             // the label's backing
 };
 
 MarkPlace PlaceMark(const WorldFrame& frame, const FoundMark& mark, int lineWidth, double scale,
@@ -53,17 +35,7 @@ MarkPlace PlaceMark(const WorldFrame& frame, const FoundMark& mark, int lineWidt
   place.shown = px > -reach && px < width + reach && py > -reach && py < height + reach;
   place.labelled = place.shown && px >= 0.0 && px < width && py >= 0.0 && py < height;
   if (!place.labelled) return place;
-  place.font = ui::VerdanaFont();
-  place.font.setPixelSize(
-      std::max(1, static_cast<int>(std::lround(kFoundMarkLabelPixels * scale))));
-  const QFontMetricsF metrics(place.font, device);
-  place.pad = std::round(kFoundMarkLabelPadding * scale);
-  place.outline = std::max(1.0, std::round(kFoundMarkLabelOutline * scale));
-  const QSizeF size(std::ceil(metrics.horizontalAdvance(mark.label)) + 2.0 * place.pad,
-                    std::ceil(metrics.height()) + 2.0 * place.pad);
-  place.box =
-      FoundMarkLabelBox(QSizeF(width, height), place.centre, size, kFoundMarkLabelGap * scale)
-          .toAlignedRect();
+  place.box = MarkLabelBox(QSizeF(width, height), place.centre, mark.label, scale, device);
   return place;
 }
 
@@ -92,44 +64,23 @@ void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark&
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(place.centre, place.radius, place.radius);
 
-  if (place.labelled) {
-    painter.setFont(place.font);
-    painter.fillRect(place.box, QColor::fromRgb(background));
-    QPen edge(QColor::fromRgb(mark.colour));
-    edge.setWidthF(place.outline);
-    edge.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(edge);
-    const double half = place.outline / 2.0;
-    painter.drawRect(place.box.adjusted(half, half, -half, -half));
-    painter.setPen(pen);
-    painter.drawText(place.box, Qt::AlignCenter | Qt::TextSingleLine, mark.label);
-  }
+  if (place.labelled)
+    PaintMarkLabel(painter, place.box, mark.label, mark.colour, background, scale);
   painter.restore();
 }
 
-FoundMarkView::FoundMarkView(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
-  setObjectName(QStringLiteral("FoundMark"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setGeometry(canvas.rect());
-  canvas.installEventFilter(this);
-  hide();
-}
+FoundMarkView::FoundMarkView(PlotCanvas& canvas)
+    : MarkOverlay(canvas, QStringLiteral("FoundMark")) {}
 
 void FoundMarkView::Show(const FoundMark& mark) {
   mark_ = mark;
-  // What the label shows is also what a screen reader says.
-  setAccessibleName(mark.label);
-  // Under the readout and the selection lines.
-  lower();
-  show();
-  update();
+  Reveal(mark.label);
 }
 
 void FoundMarkView::Forget() {
   if (!mark_) return;
   mark_.reset();
-  setAccessibleName(QString());
-  hide();
+  Conceal();
 }
 
 void FoundMarkView::paintEvent(QPaintEvent*) {
@@ -140,9 +91,4 @@ void FoundMarkView::paintEvent(QPaintEvent*) {
   painter.scale(1.0 / scale, 1.0 / scale);
   PaintFoundMark(painter, canvas_.World(), *mark_, canvas_.LineWidth(), scale,
                  canvas_.Background());
-}
-
-bool FoundMarkView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &canvas_ && event->type() == QEvent::Resize) setGeometry(canvas_.rect());
-  return QWidget::eventFilter(watched, event);
 }

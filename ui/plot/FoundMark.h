@@ -9,9 +9,10 @@
 #include <QRgb>
 #include <QSizeF>
 #include <QString>
-#include <QWidget>
 #include <optional>
 
+#include "ui/plot/MarkLabel.h"
+#include "ui/plot/MarkOverlay.h"
 #include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
@@ -25,21 +26,9 @@ struct FoundMark {
   QRgb colour = 0;
 };
 
-// The ring's radius and the label's distance from the point, and the
-// label's text height, in logical pixels.
+// The ring's radius in logical pixels; the label's look and place are in
+// MarkLabel.h.
 inline constexpr double kFoundMarkRadius = 5.0;
-inline constexpr double kFoundMarkLabelGap = 8.0;
-inline constexpr int kFoundMarkLabelPixels = 11;
-
-// Where the label of the given size goes for a ring at `centre`, in an area
-// of `area` pixels: above and to the right of it, on the other side where
-// that would leave the area, and inside the area in any case.
-QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap);
-
-// The room between the label's text and the edge of its backing, and the
-// width of the backing's outline, in logical pixels.
-inline constexpr double kFoundMarkLabelPadding = 2.0;
-inline constexpr double kFoundMarkLabelOutline = 1.0;
 
 // The device pixels that the mark with its label covers in `frame`, as
 // PaintFoundMark paints it with the font metrics of `device`; empty for a
@@ -60,7 +49,7 @@ void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark&
 // The overlay on Picture1 that shows the one mark there is, through the
 // canvas's present frame: it follows every pan and zoom. Hidden while there
 // is no mark; transparent for the mouse; below the canvas's other children.
-class FoundMarkView : public QWidget {
+class FoundMarkView : public MarkOverlay {
   Q_OBJECT
 
  public:
@@ -72,9 +61,7 @@ class FoundMarkView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PlotCanvas& canvas_;
   std::optional<FoundMark> mark_;
 };

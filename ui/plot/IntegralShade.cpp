@@ -1,9 +1,6 @@
 #include "ui/plot/IntegralShade.h"
 
 #include <QColor>
-#include <QEvent>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -11,8 +8,7 @@
 #include <cmath>
 
 #include "formula/F_mdl.h"
-#include "ui/common/WindowText.h"
-#include "ui/plot/FoundMark.h"
+#include "ui/plot/MarkLabel.h"
 #include "ui/plot/PlotCanvas.h"
 
 namespace {
@@ -74,20 +70,12 @@ ShadeSpan SpanOf(const WorldFrame& frame, const IntegralShade& shade, double sca
   return span;
 }
 
-// Where the label goes and how it looks, in device pixels.
-struct LabelPlace {
-  QFont font;
-  double outline = 0.0;
-  QRectF box;  // the backing; empty: no label
-};
-
-// The label beside the region: placed as the found mark's label is, around
-// the top of the middle of the visible part of the region, with the found
-// mark's font, room around the text and outline.
-LabelPlace PlaceLabel(const WorldFrame& frame, const IntegralShade& shade, const ShadeSpan& span,
-                      double scale, QPaintDevice* device) {
-  LabelPlace place;
-  if (!span.shown || shade.label.isEmpty()) return place;
+// The backing of the label beside the region, in device pixels, placed as
+// the found mark's label is, around the top of the middle of the visible
+// part of the region; empty: no label.
+QRectF PlaceLabel(const WorldFrame& frame, const IntegralShade& shade, const ShadeSpan& span,
+                  double scale, QPaintDevice* device) {
+  if (!span.shown || shade.label.isEmpty()) return {};
   const double width = frame.PixelWidth();
   const double height = frame.PixelHeight();
   const double middle = (span.first + span.last) / 2.0;
@@ -100,41 +88,14 @@ LabelPlace PlaceLabel(const WorldFrame& frame, const IntegralShade& shade, const
     row = std::min(ClampRow(frame.PixelY(y), height), span.axis);
   }
   const QPointF centre(middle, std::clamp(row, 0.0, height));
-
-  place.font = ui::VerdanaFont();
-  place.font.setPixelSize(
-      std::max(1, static_cast<int>(std::lround(kFoundMarkLabelPixels * scale))));
-  const QFontMetricsF metrics(place.font, device);
-  const double pad = std::round(kFoundMarkLabelPadding * scale);
-  place.outline = std::max(1.0, std::round(kFoundMarkLabelOutline * scale));
-  const QSizeF size(std::ceil(metrics.horizontalAdvance(shade.label)) + 2.0 * pad,
-                    std::ceil(metrics.height()) + 2.0 * pad);
-  place.box = FoundMarkLabelBox(QSizeF(width, height), centre, size, kFoundMarkLabelGap * scale)
-                  .toAlignedRect();
-  return place;
-}
-
-void PaintLabel(QPainter& painter, const IntegralShade& shade, const LabelPlace& place,
-                QRgb background) {
-  painter.setFont(place.font);
-  painter.fillRect(place.box, QColor::fromRgb(background));
-  const QColor colour = QColor::fromRgb(shade.colour);
-  QPen edge(colour);
-  edge.setWidthF(place.outline);
-  edge.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(edge);
-  painter.setBrush(Qt::NoBrush);
-  const double half = place.outline / 2.0;
-  painter.drawRect(place.box.adjusted(half, half, -half, -half));
-  painter.setPen(colour);
-  painter.drawText(place.box, Qt::AlignCenter | Qt::TextSingleLine, shade.label);
+  return MarkLabelBox(QSizeF(width, height), centre, shade.label, scale, device);
 }
 
 }  // namespace
 
 QRectF IntegralShadeLabelBox(const WorldFrame& frame, const IntegralShade& shade, double scale,
                              QPaintDevice* device) {
-  return PlaceLabel(frame, shade, SpanOf(frame, shade, scale), scale, device).box;
+  return PlaceLabel(frame, shade, SpanOf(frame, shade, scale), scale, device);
 }
 
 void PaintIntegralShade(QPainter& painter, const WorldFrame& frame, const IntegralShade& shade,
@@ -151,34 +112,24 @@ void PaintIntegralShade(QPainter& painter, const WorldFrame& frame, const Integr
   painter.setPen(Qt::NoPen);
   painter.setBrush(fill);
   FillRegion(painter, frame, shade, span.first, span.last, span.axis);
-  const LabelPlace label = PlaceLabel(frame, shade, span, scale, painter.device());
-  if (!label.box.isEmpty()) PaintLabel(painter, shade, label, background);
+  const QRectF label = PlaceLabel(frame, shade, span, scale, painter.device());
+  if (!label.isEmpty())
+    PaintMarkLabel(painter, label, shade.label, shade.colour, background, scale);
   painter.restore();
 }
 
-IntegralShadeView::IntegralShadeView(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
-  setObjectName(QStringLiteral("IntegralShade"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setGeometry(canvas.rect());
-  canvas.installEventFilter(this);
-  hide();
-}
+IntegralShadeView::IntegralShadeView(PlotCanvas& canvas)
+    : MarkOverlay(canvas, QStringLiteral("IntegralShade")) {}
 
 void IntegralShadeView::Show(const IntegralShade& shade) {
   shade_ = shade;
-  // What the label shows is also what a screen reader says.
-  setAccessibleName(shade.label);
-  // Under the readout and the selection lines.
-  lower();
-  show();
-  update();
+  Reveal(shade.label);
 }
 
 void IntegralShadeView::Forget() {
   if (!shade_) return;
   shade_.reset();
-  setAccessibleName(QString());
-  hide();
+  Conceal();
 }
 
 void IntegralShadeView::paintEvent(QPaintEvent*) {
@@ -188,9 +139,4 @@ void IntegralShadeView::paintEvent(QPaintEvent*) {
   // The frame counts device pixels.
   painter.scale(1.0 / scale, 1.0 / scale);
   PaintIntegralShade(painter, canvas_.World(), *shade_, canvas_.Background(), scale);
-}
-
-bool IntegralShadeView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &canvas_ && event->type() == QEvent::Resize) setGeometry(canvas_.rect());
-  return QWidget::eventFilter(watched, event);
 }

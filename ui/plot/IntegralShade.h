@@ -9,10 +9,10 @@
 #include <QRectF>
 #include <QRgb>
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <optional>
 
+#include "ui/plot/MarkOverlay.h"
 #include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
@@ -47,7 +47,7 @@ QRectF IntegralShadeLabelBox(const WorldFrame& frame, const IntegralShade& shade
 // The overlay on Picture1 that shows the one shading there is, through the
 // canvas's present frame: it follows every pan and zoom. Hidden while there
 // is none; transparent for the mouse; below the canvas's other children.
-class IntegralShadeView : public QWidget {
+class IntegralShadeView : public MarkOverlay {
   Q_OBJECT
 
  public:
@@ -59,9 +59,7 @@ class IntegralShadeView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PlotCanvas& canvas_;
   std::optional<IntegralShade> shade_;
 };

@@ -234,19 +234,8 @@ bool Chastnoe_frm::event(QEvent* e) {
 }
 
 void Chastnoe_frm::showEvent(QShowEvent* e) {
-  // QDialog centres itself on the owner at every showing, with a guess at
-  // the frames; only the first showing centres, and it centres the frame on
-  // the owner's frame. Later showings keep wherever the user left it.
   QDialog::showEvent(e);
-  if (!shownBefore_ && !e->spontaneous()) {
-    shownBefore_ = true;
-    setAttribute(Qt::WA_Moved, true);
-    if (QWidget* owner = parentWidget()) {
-      auto* centring =
-          new ui::FrameCentring(*this, [owner] { return owner->window()->frameGeometry(); });
-      centring->Centre();
-    }
-  }
+  ui::CentreOnOwnerAtFirstShowing(*this, *e, shownBefore_);
 }
 
 void Chastnoe_frm::closeEvent(QCloseEvent* e) {

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/common/FileSaving.h"
 #include "ui/common/NumberText.h"
 #include "ui/common/WindowCentring.h"
 #include "ui/table/TableDialogs.h"
@@ -30,26 +31,6 @@ const QString kDefaultFileName = QStringLiteral("Таблица.csv");
 const QString kZeroStep = QStringLiteral("Шаг не может быть равен нулю.");
 const QString kWrongSign = QStringLiteral("Шагом с таким знаком от «От» до «До» не дойти.");
 const QString kTooManyRows = QStringLiteral("Больше 10000 строк: возьмите шаг крупнее.");
-
-QString ReasonOf(const QSaveFile& file) {
-  QString reason;
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-    case QFileDevice::OpenError:
-      reason = QStringLiteral("в этой папке нельзя создать файл");
-      break;
-    case QFileDevice::ResourceError:
-      reason = QStringLiteral("на диске не хватает места");
-      break;
-    case QFileDevice::RenameError:
-      reason = QStringLiteral("прежний файл не удалось заменить");
-      break;
-    default:
-      reason = QStringLiteral("ошибка записи");
-  }
-  const QString system = file.errorString();
-  return system.isEmpty() ? reason : reason + QStringLiteral(" (") + system + u')';
-}
 
 double FieldNumber(const QLineEdit& field) {
   return ui::LeadingNumber(ui::CommaToDot(field.text().trimmed()));
@@ -150,18 +131,8 @@ void Tablica_frm::ShowFor(double from, double to) {
 }
 
 void Tablica_frm::showEvent(QShowEvent* e) {
-  // The first showing centres the frame on the owner's; later ones keep
-  // wherever the user left the window.
   QDialog::showEvent(e);
-  if (!shownBefore_ && !e->spontaneous()) {
-    shownBefore_ = true;
-    setAttribute(Qt::WA_Moved, true);
-    if (QWidget* owner = parentWidget()) {
-      auto* centring =
-          new ui::FrameCentring(*this, [owner] { return owner->window()->frameGeometry(); });
-      centring->Centre();
-    }
-  }
+  ui::CentreOnOwnerAtFirstShowing(*this, *e, shownBefore_);
 }
 
 void Tablica_frm::RefreshColumns() { model_.SetColumns(host_); }
@@ -208,5 +179,5 @@ void Tablica_frm::SaveTable() {
     if (file.write(bytes) == bytes.size() && file.commit()) return;
   }
   QMessageBox::warning(this, kSaveCaption,
-                       kSaveFailed.arg(QDir::toNativeSeparators(fileName), ReasonOf(file)));
+                       kSaveFailed.arg(QDir::toNativeSeparators(fileName), ui::ReasonOf(file)));
 }

@@ -93,6 +93,14 @@ struct MainWindow {
   const ViewState& State() const { return window->State(); }
   // Replaces the current formula and commits it with Enter.
   void Formula(const QString& text) const;
+  // Appends a committed, ticked formula; it becomes current.
+  void AddFormula(const QString& text) const;
+  // One of the list's changes that make a mark over the plot stale, by
+  // name, with two ticked formulas and the first current: "edit" types into
+  // the current formula, "untick" unticks it, "delete" deletes it, "current"
+  // makes the second current, "add" adds an entry. False when the change
+  // did not take or has no such name.
+  bool ChangeTheList(const QString& change) const;
 
  private:
   template <class T>
@@ -138,6 +146,12 @@ inline void MainWindow::Formula(const QString& text) const {
   PressEnter(field);
 }
 
+inline void MainWindow::AddFormula(const QString& text) const {
+  QTest::mouseClick(add, Qt::LeftButton);
+  RetypeField(field, text);  // over the new entry's blank
+  PressEnter(field);
+}
+
 inline void ClickEntry(QListWidget* list, int row) {
   const QRect r = list->visualItemRect(list->item(row));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -161,6 +175,42 @@ inline QPoint CheckBoxCentre(QListWidget* list, int row) {
 
 inline void ClickCheckBox(QListWidget* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBoxCentre(list, row));
+}
+
+inline bool MainWindow::ChangeTheList(const QString& change) const {
+  if (change == "edit") {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Space);
+    return true;
+  }
+  if (change == "untick") {
+    ClickCheckBox(list, 0);
+    return !window->EntryTicked(0);
+  }
+  if (change == "delete") {
+    QTest::mouseClick(del, Qt::LeftButton);
+    return list->count() == 1;
+  }
+  if (change == "current") {
+    ClickEntry(list, 1);
+    return list->currentRow() == 1;
+  }
+  if (change == "add") {
+    QTest::mouseClick(add, Qt::LeftButton);
+    return true;
+  }
+  return false;
+}
+
+// A row of a _data function's QString column for each of ChangeTheList's
+// changes, named for the change.
+inline void AddListChangeRows() {
+  QTest::newRow("formula edited") << QStringLiteral("edit");
+  QTest::newRow("formula unticked") << QStringLiteral("untick");
+  QTest::newRow("formula deleted") << QStringLiteral("delete");
+  QTest::newRow("current entry changed") << QStringLiteral("current");
+  QTest::newRow("formula added") << QStringLiteral("add");
 }
 
 // Picture1's retained image with the world frame of the window's last drawing.

@@ -1,6 +1,6 @@
 // Shared helpers of the pointer and command tests: mouse and wheel events on
-// Picture1 at exact world points, and the answering of the modal context
-// menu.
+// Picture1 at exact world points, the answering of the modal context menu,
+// and a main window whose commands are chosen in that menu.
 #pragma once
 
 #include <QAction>
@@ -176,6 +176,23 @@ class PopupAnswer {
   int popups_ = 0;
   bool gaveUp_ = false;
   Seen seen_;
+};
+
+// The main window with the mouse on Picture1, for the tests of the context
+// menu's commands.
+struct MenuWindow : driver::MainWindow {
+  Mouse mouse{canvas};
+
+  // A right drag from x = a to x = b at y = 0 that follows the path in the
+  // menu and dismisses whatever stays open; false when no menu opened or
+  // the path was not there.
+  bool Select(float a, float b, const QStringList& path) {
+    PopupAnswer answer(*window, path);
+    mouse.Press(Qt::RightButton, mouse.At(a, 0.0f));
+    mouse.Move(mouse.At(b, 0.0f));
+    mouse.Release(Qt::RightButton, mouse.At(b, 0.0f));
+    return answer.Popups() >= 1 && !answer.GaveUp() && !QApplication::activePopupWidget();
+  }
 };
 
 }  // namespace pointer

@@ -22,8 +22,6 @@
 #include "ui/point/Chastnoe_frm.h"
 
 using namespace driver;
-using pointer::Mouse;
-using pointer::PopupAnswer;
 
 namespace {
 
@@ -75,22 +73,8 @@ struct Overlay {
   }
 };
 
-struct Fixture : MainWindow {
-  Mouse mouse{canvas};
+struct Fixture : pointer::MenuWindow {
   QPointer<Chastnoe_frm> dialog;
-
-  void AddFormula(const QString& text) const {
-    QTest::mouseClick(add, Qt::LeftButton);
-    RetypeField(field, text);
-    PressEnter(field);
-  }
-  bool Select(float a, float b, const QStringList& path) {
-    PopupAnswer answer(*window, path);
-    mouse.Press(Qt::RightButton, mouse.At(a, 0.0f));
-    mouse.Move(mouse.At(b, 0.0f));
-    mouse.Release(Qt::RightButton, mouse.At(b, 0.0f));
-    return answer.Popups() >= 1 && !answer.GaveUp() && !QApplication::activePopupWidget();
-  }
 
   const FoundMarkView* View() const { return window->findChild<FoundMarkView*>("FoundMark"); }
   const std::optional<FoundMark>& Mark() const { return View()->Mark(); }
@@ -361,11 +345,7 @@ class FoundMarkTest : public QObject {
 
   void removal_data() {
     QTest::addColumn<QString>("event");
-    QTest::newRow("formula edited") << "edit";
-    QTest::newRow("formula unticked") << "untick";
-    QTest::newRow("formula deleted") << "delete";
-    QTest::newRow("current entry changed") << "current";
-    QTest::newRow("formula added") << "add";
+    AddListChangeRows();
     QTest::newRow("failed search") << "failed";
     QTest::newRow("search without a crossing") << "no crossing";
     QTest::newRow("no maximum at a pole") << "unbounded";
@@ -378,22 +358,7 @@ class FoundMarkTest : public QObject {
     ClickEntry(f.list, 0);  // Sin(x) current
     QVERIFY(f.Select(0.0f, 3.0f, kMaximum));
     QVERIFY(f.Mark().has_value());
-    if (event == "edit") {
-      f.field->setFocus();
-      QTest::keyClick(f.field, Qt::Key_End);
-      QTest::keyClick(f.field, Qt::Key_Space);
-    } else if (event == "untick") {
-      ClickCheckBox(f.list, 0);
-      QVERIFY(!f.window->EntryTicked(0));
-    } else if (event == "delete") {
-      QTest::mouseClick(f.del, Qt::LeftButton);
-      QCOMPARE(f.list->count(), 1);
-    } else if (event == "current") {
-      ClickEntry(f.list, 1);
-      QCOMPARE(f.list->currentRow(), 1);
-    } else if (event == "add") {
-      QTest::mouseClick(f.add, Qt::LeftButton);
-    } else if (event == "failed") {
+    if (event == "failed") {
       f.Formula("Ln(x)");  // an edit alone would already take it away: mark anew
       QVERIFY(f.Select(1.0f, 3.0f, kMaximum));
       QVERIFY(f.Mark().has_value());
@@ -407,6 +372,8 @@ class FoundMarkTest : public QObject {
       QVERIFY(f.Mark().has_value());
       QVERIFY(f.Select(1.0f, 2.0f, kMaximum));
       QCOMPARE(f.status->text(), QStringLiteral("Максимума нет: функция не ограничена сверху"));
+    } else {
+      QVERIFY(f.ChangeTheList(event));
     }
     QVERIFY(f.Unmarked());
   }

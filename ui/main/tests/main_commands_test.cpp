@@ -12,7 +12,6 @@
 #include "ui/main/tests/PointerDriver.h"
 
 using namespace driver;
-using pointer::Mouse;
 using pointer::PopupAnswer;
 
 namespace {
@@ -28,27 +27,7 @@ const QStringList kMaximum{"maxF_mnu"};
 const QStringList kMinimum{"minF_mnu"};
 const QStringList kAxis{"Peresechenie_mnu", "Other1_mnu_0"};
 
-struct Fixture : MainWindow {
-  Mouse mouse{canvas};
-
-  // Appends a committed, ticked formula; it becomes current.
-  void AddFormula(const QString& text) const {
-    QTest::mouseClick(add, Qt::LeftButton);
-    RetypeField(field, text);  // over the new entry's blank
-    PressEnter(field);
-  }
-
-  // A right drag from x = a to x = b at y = 0 that follows the path in the
-  // menu and dismisses whatever stays open; false when no menu opened or
-  // the path was not there.
-  bool Select(float a, float b, const QStringList& path) {
-    PopupAnswer answer(*window, path);
-    mouse.Press(Qt::RightButton, mouse.At(a, 0.0f));
-    mouse.Move(mouse.At(b, 0.0f));
-    mouse.Release(Qt::RightButton, mouse.At(b, 0.0f));
-    return answer.Popups() >= 1 && !answer.GaveUp() && !QApplication::activePopupWidget();
-  }
-};
+using Fixture = pointer::MenuWindow;
 
 }  // namespace
 

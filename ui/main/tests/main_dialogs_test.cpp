@@ -34,12 +34,6 @@ void PressCloseBox(QWidget* window) {
 struct Fixture : MainWindow {
   QPointer<Chastnoe_frm> dialog;
 
-  void AddFormula(const QString& text) const {
-    QTest::mouseClick(add, Qt::LeftButton);
-    RetypeField(field, text);  // over the new entry's blank
-    PressEnter(field);
-  }
-
   // Ticks Chastnoe_check; true when the window's dialog is then shown.
   bool Open() {
     QTest::mouseClick(chastnoe, Qt::LeftButton);

@@ -29,7 +29,6 @@
 #include "ui/point/Chastnoe_frm.h"
 
 using namespace driver;
-using pointer::Mouse;
 using pointer::PopupAnswer;
 
 namespace {
@@ -68,22 +67,7 @@ class FileDialogs final : public PictureDialogs {
   }
 };
 
-struct Fixture : MainWindow {
-  Mouse mouse{canvas};
-
-  void AddFormula(const QString& text) const {
-    QTest::mouseClick(add, Qt::LeftButton);
-    RetypeField(field, text);
-    PressEnter(field);
-  }
-  bool Select(float a, float b, const QStringList& path) {
-    PopupAnswer answer(*window, path);
-    mouse.Press(Qt::RightButton, mouse.At(a, 0.0f));
-    mouse.Move(mouse.At(b, 0.0f));
-    mouse.Release(Qt::RightButton, mouse.At(b, 0.0f));
-    return answer.Popups() >= 1 && !answer.GaveUp() && !QApplication::activePopupWidget();
-  }
-
+struct Fixture : pointer::MenuWindow {
   const IntegralShadeView* View() const {
     return window->findChild<IntegralShadeView*>("IntegralShade");
   }
@@ -308,11 +292,7 @@ class MainIntegralTest : public QObject {
   // Gone by the found mark's rules, and one of the two marks at a time.
   void removal_data() {
     QTest::addColumn<QString>("event");
-    QTest::newRow("formula edited") << "edit";
-    QTest::newRow("formula unticked") << "untick";
-    QTest::newRow("formula deleted") << "delete";
-    QTest::newRow("current entry changed") << "current";
-    QTest::newRow("formula added") << "add";
+    AddListChangeRows();
     QTest::newRow("search without a crossing") << "no crossing";
     QTest::newRow("failed integral") << "failed";
     QTest::newRow("a found point") << "found";
@@ -326,22 +306,7 @@ class MainIntegralTest : public QObject {
     ClickEntry(f.list, 0);  // Sin(x) current
     QVERIFY(f.Select(0.0f, 3.0f, kIntegral));
     QVERIFY(f.Shaded());
-    if (event == "edit") {
-      f.field->setFocus();
-      QTest::keyClick(f.field, Qt::Key_End);
-      QTest::keyClick(f.field, Qt::Key_Space);
-    } else if (event == "untick") {
-      ClickCheckBox(f.list, 0);
-      QVERIFY(!f.window->EntryTicked(0));
-    } else if (event == "delete") {
-      QTest::mouseClick(f.del, Qt::LeftButton);
-      QCOMPARE(f.list->count(), 1);
-    } else if (event == "current") {
-      ClickEntry(f.list, 1);
-      QCOMPARE(f.list->currentRow(), 1);
-    } else if (event == "add") {
-      QTest::mouseClick(f.add, Qt::LeftButton);
-    } else if (event == "no crossing") {
+    if (event == "no crossing") {
       QVERIFY(f.Select(1.0f, 2.0f, kAxis));
     } else if (event == "failed") {
       f.Formula("1/x");
@@ -363,6 +328,8 @@ class MainIntegralTest : public QObject {
       QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
       QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("FoundMark"))->isVisible());
       f.window->findChild<QWidget*>(QStringLiteral("FoundMark"))->hide();  // to compare pixels
+    } else {
+      QVERIFY(f.ChangeTheList(event));
     }
     QVERIFY(f.Unshaded());
   }
