@@ -15,7 +15,14 @@ namespace {
 
 constexpr double kUntouched = -27182.818;
 
-std::string CompareCopy(F_mdl::KernelCopy copy, std::int32_t slot, const std::vector<double>& xs) {
+// What CalcF says element by element, worked out once for both copies.
+struct Single {
+  bool ok;
+  double y;
+};
+
+std::string CompareCopy(F_mdl::KernelCopy copy, std::int32_t slot, const std::vector<double>& xs,
+                        const std::vector<Single>& singles) {
   const F_mdl::KernelCopy before = F_mdl::KernelCopyInUse();
   F_mdl::UseKernelCopy(copy);
   std::vector<double> ys(xs.size(), kUntouched);
@@ -23,8 +30,8 @@ std::string CompareCopy(F_mdl::KernelCopy copy, std::int32_t slot, const std::ve
   F_mdl::CalcFBlock(slot, xs, ys, std::span<bool>(ok.get(), xs.size()));
   F_mdl::UseKernelCopy(before);
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    double y = kUntouched;
-    const bool one = F_mdl::CalcF(slot, xs[i], y);
+    const bool one = singles[i].ok;
+    const double y = singles[i].y;
     if (ok[i] != one || std::bit_cast<std::uint64_t>(ys[i]) != std::bit_cast<std::uint64_t>(y)) {
       return "slot " + std::to_string(slot) + ": CalcFBlock (" +
              (copy == F_mdl::KernelCopy::kPlain ? "plain" : "AVX2") + " kernels) " +
@@ -39,9 +46,16 @@ std::string CompareCopy(F_mdl::KernelCopy copy, std::int32_t slot, const std::ve
 
 // Each copy of the block kernels that the processor runs, plain and AVX2.
 std::string Compare(std::int32_t slot, const std::vector<double>& xs) {
+  std::vector<Single> singles(xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    double y = kUntouched;
+    singles[i].ok = F_mdl::CalcF(slot, xs[i], y);
+    singles[i].y = y;
+  }
   for (const F_mdl::KernelCopy copy : {F_mdl::KernelCopy::kPlain, F_mdl::KernelCopy::kWide}) {
     if (!F_mdl::CanRun(copy)) continue;
-    if (std::string problem = CompareCopy(copy, slot, xs); !problem.empty()) return problem;
+    if (std::string problem = CompareCopy(copy, slot, xs, singles); !problem.empty())
+      return problem;
   }
   return "";
 }
@@ -49,12 +63,14 @@ std::string Compare(std::int32_t slot, const std::vector<double>& xs) {
 }  // namespace
 
 std::string CheckBlockAgainstCalcF(std::int32_t slot, std::span<const double> probes) {
-  std::vector<double> xs(probes.begin(), probes.end());
-  if (std::string problem = Compare(slot, xs); !problem.empty()) return problem;
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const double specials[] = {kInf, -kInf, std::numeric_limits<double>::quiet_NaN(), 0.0, -0.0};
-  constexpr std::size_t kSweep = 300;
-  xs.clear();
+  // Two whole blocks (the second read in place at an offset), then the probes
+  // alone as the partial block that is padded: every path of the runner in
+  // one call per kernel copy, where each block costs a whole block's work.
+  constexpr std::size_t kSweep = 2 * F_mdl::kBlockSize;
+  std::vector<double> xs;
+  xs.reserve(kSweep + probes.size());
   for (std::size_t i = 0; i < kSweep; ++i) {
     if (i % 5 == 2 && !probes.empty()) {
       xs.push_back(probes[(i / 5) % probes.size()]);
@@ -64,6 +80,7 @@ std::string CheckBlockAgainstCalcF(std::int32_t slot, std::span<const double> pr
       xs.push_back(-6.0 + 12.0 * static_cast<double>(i) / kSweep);
     }
   }
+  xs.insert(xs.end(), probes.begin(), probes.end());
   return Compare(slot, xs);
 }
 

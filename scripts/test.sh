@@ -24,13 +24,13 @@ find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -na
 
 echo "== layers =="
 # machine/ is the bottom of the engine and includes nothing above it; outside
-# formula/ only the public header and the byte code's vocabulary are used
+# formula/ only the public headers (F_mdl.h, EncloseF.h) and the byte code's vocabulary are used
 # (tests and fuzz targets may reach inside).
 layer_faults=$(
   grep -rnE '#include "formula/((translate|compiled)/|[^/]+\.h")' formula/machine |
     grep -v '#include "formula/ByteCode.h"' || true
   grep -rnE --include='*.cpp' --include='*.h' '#include "formula/' search ui bench main.cpp |
-    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode)\.h"' || true
+    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode|EncloseF)\.h"' || true
 )
 if [ -n "$layer_faults" ]; then
   echo "$layer_faults" >&2
@@ -39,11 +39,13 @@ if [ -n "$layer_faults" ]; then
 fi
 
 echo "== layers of the windows =="
-# ui/common <- ui/plot <- ui/picture <- ui/main (with ui/point and ui/help):
-# no folder includes a header of one above it (tests may reach further).
+# ui/common <- ui/plot <- ui/picture <- ui/main (with ui/point and ui/help),
+# and ui/common <- ui/table: no folder includes a header of one above it or
+# beside it (tests may reach further).
 ui_layer_faults=$(
-  for layer in "common:plot|picture|main|point|help" "plot:picture|main|point|help" \
-               "picture:main|point|help" "point:main|picture|plot|help" "help:main|picture|plot|point"; do
+  for layer in "common:plot|picture|main|point|help|table" "plot:picture|main|point|help|table" \
+               "picture:main|point|help|table" "point:main|picture|plot|help|table" \
+               "help:main|picture|plot|point|table" "table:main|picture|plot|point|help"; do
     grep -rnE --include='*.cpp' --include='*.h' "#include \"ui/(${layer#*:})/" "ui/${layer%%:*}" |
       grep -v '/tests/' || true
   done

@@ -26,11 +26,13 @@
 #include "ui/main/ControlIcons.h"
 #include "ui/main/ListCheckStyle.h"
 #include "ui/main/MainWindowDesign.h"
+#include "ui/main/PlotGestures.h"
 #include "ui/main/StatusLine.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/WindowLayout.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PlotRenderer.h"
 #include "ui/plot/PlotRequest.h"
 #include "ui/point/Chastnoe_frm.h"
 
@@ -169,7 +171,6 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   ConnectControls();
   SetUpPointer();
   SetUpKeys();
-  SetUpCursor();
   SetUpMark();
   SetUpPictureCommands();
   StartUp();
@@ -180,7 +181,7 @@ Main_frm::~Main_frm() {
   delete chastnoe_.data();
   // Nor may the plot's events reach it once only the QWidget part is left:
   // deleting the plot takes its focus away.
-  delete cursorKeys_;
+  delete gestures_;
 }
 
 void Main_frm::BuildControls() {
@@ -309,10 +310,6 @@ void Main_frm::ConnectControls() {
   connect(Linii_check, &QToolButton::toggled, this, &Main_frm::Linii_check_Click);
   connect(BestVid_check, &QToolButton::toggled, this, &Main_frm::BestVid_check_Click);
 
-  connect(Picture1, &PlotCanvas::Pressed, this, &Main_frm::Picture1_MouseDown);
-  connect(Picture1, &PlotCanvas::Moved, this, &Main_frm::Picture1_MouseMove);
-  connect(Picture1, &PlotCanvas::Released, this, &Main_frm::Picture1_MouseUp);
-
   connect(MainMenu, &ContextMenu::MaxChosen, this, &Main_frm::maxF_mnu_Click);
   connect(MainMenu, &ContextMenu::MinChosen, this, &Main_frm::minF_mnu_Click);
   connect(MainMenu, &ContextMenu::OtherChosen, this, &Main_frm::Other1_mnu_Click);
@@ -381,6 +378,7 @@ void Main_frm::Prorisovka(bool RunCls) {
     RefreshStatus(false);
   }
   Picture1->update();
+  if (gestures_) gestures_->ViewDrawn();
 }
 
 int Main_frm::EntryCount() const { return F_lst->count(); }

@@ -6,11 +6,10 @@
 //   Main_frm_Status.cpp    status line and context menu filling
 //   Main_frm_List.cpp      the formula list and its editing
 //   Main_frm_View.cpp      scale, re-centring and the option toggles
-//   Main_frm_Pointer.cpp   pointer gestures on Picture1
+//   Main_frm_Pointer.cpp   what the plot's gestures (PlotGestures) ask of the window
 //   Main_frm_Commands.cpp  the context menu's commands
 //   Main_frm_Mark.cpp      the mark of a found point on the plot
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
-//   Main_frm_Cursor.cpp    the keyboard cursor on Picture1 and its keys
 //   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
 #pragma once
 
@@ -18,6 +17,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ui/main/GestureHost.h"
 #include "ui/main/StatusLine.h"
 #include "ui/main/ViewState.h"
 #include "ui/point/PointHost.h"
@@ -25,11 +25,10 @@
 class Chastnoe_frm;
 class ContextMenu;
 class FoundMarkView;
-class KeyboardCursor;
 class LineMarker;
 class PictureDialogs;
 class PlotCanvas;
-class QFocusEvent;
+class PlotGestures;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -45,7 +44,7 @@ struct WindowLayout;
 // Final: the constructor runs code that calls the class's overrides (the
 // first layout pass, the first drawing), which in a derived class would
 // not reach the derived overrides.
-class Main_frm final : public QWidget, public PointHost {
+class Main_frm final : public QWidget, public PointHost, private GestureHost {
   Q_OBJECT
 
  public:
@@ -58,12 +57,12 @@ class Main_frm final : public QWidget, public PointHost {
   const ViewState& State() const { return state_; }
 
   // Draws the grid, the axes and every ticked formula; RunCls clears first.
-  void Prorisovka(bool RunCls);
+  void Prorisovka(bool RunCls) override;
   // The view, the options and the ticked curves that a drawing reads.
   PlotRequest CurrentPlot() const;
   // The status line for the current entry: its error (with a beep when
   // PlayBeep) or the help hint.
-  void RefreshStatus(bool PlayBeep);
+  void RefreshStatus(bool PlayBeep) override;
 
   // PointHost: what the point-value dialog uses.
   int EntryCount() const override;
@@ -110,6 +109,10 @@ class Main_frm final : public QWidget, public PointHost {
 
   // Main_frm_List.cpp
   void ApplyChanges(bool Redraw, bool PlayBeep);
+  // The one place where a pending edit is translated: into the entry's slot,
+  // its tick set from the result, with no beep and no message. False when
+  // there was none.
+  bool CommitPendingEdit(std::int32_t entry);
   void CompileItem(std::int32_t slot);
   void EnterF_txt_Change();
   void F_lst_Click();
@@ -127,23 +130,18 @@ class Main_frm final : public QWidget, public PointHost {
   void Setka_check_Click();
   void Linii_check_Click();
   void BestVid_check_Click();
-  void ShowScale();
+  void ShowScale() override;
   double PictureWidthTwips() const;
   double PictureHeightTwips() const;
 
-  // Main_frm_Pointer.cpp: press, move and release on Picture1, world units.
+  // Main_frm_Pointer.cpp: the plot's gestures and what they ask of the window.
   void SetUpPointer();
-  void Picture1_MouseDown(Qt::MouseButton button, float X, float Y);
-  void Picture1_MouseMove(Qt::MouseButtons buttons, float X, float Y);
-  void Picture1_MouseUp(Qt::MouseButton button, float X, float Y);
-  void SetKursorText(float X, float Y);
-  void PlaceKursor(float X, float Y);
-  void ShowInterval(const QString& prefix);
-  void ClickZoom(bool in, float X, float Y);
-  void WheelZoom(int notches, float X, float Y);
-  void FinishZoom();
-  void EndPan(float X, float Y);
-  void EndSelection(float X, float Y);
+  bool ApplyPendingEdit() override;
+  void ShowStatus(const QString& text) override;
+  int CurrentSlot() const override;
+  bool CurrentShown() const override;
+  void CentreOnOrigin() override;
+  void PopUpMainMenu(QPoint at) override;
 
   // Main_frm_Commands.cpp: the items of MainMenu.
   void maxF_mnu_Click();
@@ -159,21 +157,6 @@ class Main_frm final : public QWidget, public PointHost {
 
   // Main_frm_Keys.cpp
   void SetUpKeys();
-
-  // Main_frm_Cursor.cpp: the keyboard cursor, a world point on Picture1.
-  void SetUpCursor();
-  bool Picture1_KeyDown(const QKeyEvent& event);  // true when the key was used
-  void Picture1_FocusChange(const QFocusEvent& event);
-  void Picture1_PointerUsed();
-  void StartCursor();
-  void ShowCursorAt(float X, float Y);
-  void HideCursor();
-  void CursorArrow(int key, Qt::KeyboardModifiers modifiers);
-  void CursorZoom(bool in);
-  void CursorHome();
-  void OpenIntervalMenu();
-  void DropInterval();
-  QString CursorDescription(float X) const;
 
   // Main_frm_Picture.cpp: the picture commands of MainMenu and their keys.
   void SetUpPictureCommands();
@@ -207,11 +190,8 @@ class Main_frm final : public QWidget, public PointHost {
   QPointer<Chastnoe_frm> chastnoe_;
   FoundMarkView* foundMark_ = nullptr;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
-  KeyboardCursor* cursor_ = nullptr;
-  QObject* cursorKeys_ = nullptr;  // hands Picture1's keys, focus and presses to the window
-  bool keyInterval_ = false;   // Line1 and Line2 show an interval marked with Shift and the arrows
-  bool shiftPressed_ = false;  // Shift went down since the last marking key: a new interval starts
-  bool markRefused_ = false;   // marking beeped once since Shift went down
+  // The pointer, the keyboard cursor and the interval on Picture1.
+  PlotGestures* gestures_ = nullptr;
 
   PictureDialogs* pictureDialogs_ = nullptr;  // nullptr: the system's
   QString pictureFolder_;                     // where the last picture was saved, this run

@@ -50,12 +50,20 @@ void Main_frm::RetranslateAll() {
   for (int i = 0; i < F_lst->count(); ++i) F_mdl::SetF(i, EntryText(i).toStdString());
 }
 
+bool Main_frm::CommitPendingEdit(std::int32_t entry) {
+  if (!state_.FEdited) return false;
+  state_.FEdited = false;
+  // The tick it sets is the program's own change; a caller may hold the
+  // guard already.
+  const bool busy = state_.ListBusy;
+  state_.ListBusy = true;
+  CompileItem(entry);
+  state_.ListBusy = busy;
+  return true;
+}
+
 void Main_frm::ApplyChanges(bool Redraw, bool PlayBeep) {
-  if (state_.FEdited) {
-    state_.FEdited = false;
-    state_.ListBusy = true;
-    CompileItem(F_lst->currentRow());
-    state_.ListBusy = false;
+  if (CommitPendingEdit(F_lst->currentRow())) {
     RefreshStatus(PlayBeep);
     if (Chastnoe_check->isChecked() && chastnoe_) chastnoe_->SetChastnoe();
   }
@@ -68,10 +76,8 @@ void Main_frm::F_lst_Click() {
   if (n < 0) return;
   if (n != state_.CurF) ForgetMark();
   state_.ListBusy = true;
-  if (state_.FEdited) {
-    // The entry left behind is translated silently; its tick shows the result.
-    state_.FEdited = false;
-    CompileItem(state_.CurF);
+  // The entry left behind is translated silently; its tick shows the result.
+  if (CommitPendingEdit(state_.CurF)) {
     F_lst->setCurrentRow(n);
     Prorisovka(true);
   } else {
@@ -124,15 +130,9 @@ void Main_frm::Add_cmnd_Click() {
   F_mdl::InitF(n);
   Status_lbl->setText(kNewEntryPrompt);
   RetranslateAll();
-  if (state_.FEdited) {
-    state_.FEdited = false;
-    if (F_mdl::GetFErr(state_.CurF)) {
-      ui::Beep();
-      SetTicked(state_.CurF, false);
-    } else {
-      SetTicked(state_.CurF, true);
-    }
-  }
+  // The pending edit was translated with all the others; committing it sets
+  // its tick, and a wrong formula beeps.
+  if (CommitPendingEdit(state_.CurF) && F_mdl::GetFErr(state_.CurF)) ui::Beep();
   F_lst->setCurrentRow(n);
   EnterF_txt->setText(EntryText(n));
   EnterF_txt->setCursorPosition(kCaretBehindBlank);

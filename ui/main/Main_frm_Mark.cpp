@@ -8,9 +8,11 @@
 #include "formula/F_mdl.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/Main_frm.h"
+#include "ui/main/PlotGestures.h"
 #include "ui/plot/FoundMark.h"
 #include "ui/plot/PlotCanvas.h"
 #include "ui/plot/PlotColours.h"
+#include "ui/plot/PlotRenderer.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ void Main_frm::MarkFound(double x, double y) {
                         QStringLiteral("; ") + ui::FormatPicture(y, kMarkPicture) +
                         QStringLiteral(")");
   foundMark_->Show(FoundMark{x, y, label, kCurrentColour});
+  gestures_->MarkChanged();
 }
 
 void Main_frm::MarkFoundAt(std::int32_t slot, double x) {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 #include "ui/plot/PlotCanvas.h"
 
@@ -15,8 +16,17 @@ constexpr double kHalfSide = 5.0;  // logical pixels
 constexpr double kSquareWidth = 2.0;
 constexpr double kHaloWidth = 4.0;
 const QColor kHalo(255, 255, 255);
+static_assert(KeyboardCursor::kSquareReach == kHalfSide + (kSquareWidth + kHaloWidth) / 2.0);
 
 }  // namespace
+
+QPointF KeyboardCursor::SquareCentre(QSizeF area, QPointF at) {
+  const auto in = [](double value, double room) {
+    if (room < 2.0 * kSquareReach) return room / 2.0;
+    return std::clamp(value, kSquareReach, room - kSquareReach);
+  };
+  return QPointF(in(at.x(), area.width()), in(at.y(), area.height()));
+}
 
 KeyboardCursor::KeyboardCursor(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -76,7 +86,10 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     if (!QRectF(rect()).adjusted(-reach, -reach, reach, reach).contains(at)) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    const QRectF square(at.x() - kHalfSide, at.y() - kHalfSide, 2.0 * kHalfSide, 2.0 * kHalfSide);
+    // Whole and inside the area, also for a point on its edge.
+    const QPointF centre = SquareCentre(QSizeF(size()), at);
+    const QRectF square(centre.x() - kHalfSide, centre.y() - kHalfSide, 2.0 * kHalfSide,
+                        2.0 * kHalfSide);
     painter.setPen(
         QPen(kHalo, kSquareWidth + kHaloWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(square);

@@ -5,6 +5,8 @@
 // markers, and let the pointer through.
 #pragma once
 
+#include <QPointF>
+#include <QSizeF>
 #include <QWidget>
 
 class PlotCanvas;
@@ -15,12 +17,21 @@ class KeyboardCursor : public QWidget {
  public:
   explicit KeyboardCursor(PlotCanvas& canvas);
 
-  // The cursor's world point, shown as a square until hidden.
+  // The square at the cursor's world point, shown until hidden; the point
+  // itself belongs to PlotGestures, which moves it.
   void ShowAt(float x, float y);
   void HideMark();
   bool MarkShown() const { return markShown_; }
+  // Where the square was last shown.
   float X() const { return x_; }
   float Y() const { return y_; }
+
+  // Where the square goes for a point `at` of an area, in logical pixels:
+  // on the point, or moved in so that the whole square, its halo too, stays
+  // inside.
+  static QPointF SquareCentre(QSizeF area, QPointF at);
+  // How far the square with its halo reaches from its centre.
+  static constexpr double kSquareReach = 8.0;
 
   // The frame's width in logical pixels.
   static constexpr int kFrameWidth = 2;

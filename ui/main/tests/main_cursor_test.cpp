@@ -34,7 +34,8 @@ struct Stroke {
   Qt::KeyboardModifiers modifiers;
 };
 
-// The keys of a row by their names; "Shift" alone is Shift going down.
+// The keys of a row by their names; "Shift" alone is Shift going down,
+// "ShiftUp" Shift let go.
 const QMap<QString, Stroke> kStrokes{
     {"Left", {Qt::Key_Left, Qt::NoModifier}},
     {"Right", {Qt::Key_Right, Qt::NoModifier}},
@@ -43,6 +44,8 @@ const QMap<QString, Stroke> kStrokes{
     {"Ctrl+Right", {Qt::Key_Right, Qt::ControlModifier}},
     {"Ctrl+Up", {Qt::Key_Up, Qt::ControlModifier}},
     {"Shift", {Qt::Key_Shift, Qt::NoModifier}},
+    {"ShiftUp", {Qt::Key_Shift, Qt::ShiftModifier}},
+    {"Ctrl+Shift+Right", {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier}},
     {"Shift+Left", {Qt::Key_Left, Qt::ShiftModifier}},
     {"Shift+Right", {Qt::Key_Right, Qt::ShiftModifier}},
     {"Shift+Up", {Qt::Key_Up, Qt::ShiftModifier}},
@@ -72,6 +75,10 @@ bool SendKeys(QWidget* widget, const QString& script) {
     if (stroke == kStrokes.end()) return false;
     const int times = parts.size() > 1 ? parts.back().toInt() : 1;
     for (int i = 0; i < times; ++i) {
+      if (parts.front() == "ShiftUp") {
+        SendKey(widget, QEvent::KeyRelease, *stroke);
+        continue;
+      }
       SendKey(widget, QEvent::KeyPress, *stroke);
       if (stroke->key != Qt::Key_Shift) SendKey(widget, QEvent::KeyRelease, *stroke);
     }
@@ -154,12 +161,24 @@ class MainCursorTest : public QObject {
     QTest::newRow("Shift+Right without Shift seen first")
         << "Shift+Right" << .5f << 0.f << -5.f << -5.f << 10.f << true << 0.f << .5f
         << Interval(selecting, 0.0, 0.5);
-    QTest::newRow("Shift again starts anew where it went down")
+    QTest::newRow("after a plain arrow Shift starts anew")
         << "Shift Shift+Right Right Shift Shift+Right*2" << 2.f << 0.f << -5.f << -5.f << 10.f
         << true << 1.f << 2.f << Interval(selecting, 1.0, 2.0);
-    QTest::newRow("plain arrows keep the interval")
-        << "Shift Shift+Right*2 Up Left" << .5f << .5f << -5.f << -5.f << 10.f << true << 0.f << 1.f
-        << Interval(selecting, 0.0, 1.0);
+    QTest::newRow("Shift let go and pressed again extends")
+        << "Shift Shift+Right*3 ShiftUp Shift Shift+Right" << 2.f << 0.f << -5.f << -5.f << 10.f
+        << true << 0.f << 2.f << Interval(selecting, 0.0, 2.0);
+    QTest::newRow("extended back over its start")
+        << "Shift Shift+Right*2 ShiftUp Shift Shift+Left*3" << -.5f << 0.f << -5.f << -5.f << 10.f
+        << true << 0.f << -.5f << Interval(selecting, 0.0, -0.5);
+    QTest::newRow("Ctrl+Shift extends by a pixel")
+        << "Shift Shift+Right*2 Ctrl+Shift+Right" << 1.f + pixel << 0.f << -5.f << -5.f << 10.f
+        << true << 0.f << 1.f + pixel << Interval(selecting, 0.0, 1.0);
+    QTest::newRow("Shift+Up keeps the interval")
+        << "Shift Shift+Right*2 Shift+Up" << 1.f << .5f << -5.f << -5.f << 10.f << true << 0.f
+        << 1.f << Interval(selecting, 0.0, 1.0);
+    QTest::newRow("a plain arrow drops the interval")
+        << "Shift Shift+Right*2 Up Left" << .5f << .5f << -5.f << -5.f << 10.f << false << 0.f
+        << 0.f << kHelpHint;
     QTest::newRow("Shift+Up moves without marking")
         << "Shift Shift+Up" << 0.f << .5f << -5.f << -5.f << 10.f << false << 0.f << 0.f
         << kHelpHint;

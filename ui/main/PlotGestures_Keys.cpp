@@ -5,8 +5,10 @@
 //                       the edge the view pans to keep it inside
 //   + and -             zoom in and out about the cursor, as clicks there do
 //   Home                re-centre on the origin, as CentrOsei_cmnd does
-//   Shift+Left/Right    mark an interval from where Shift went down, with the
-//                       markers of a right drag
+//   Shift+Left/Right    mark an interval from the cursor, with the markers of
+//                       a right drag; as in a text field, further Shift+arrows
+//                       extend it from the same start, and an arrow without
+//                       Shift drops it
 //   Menu, Shift+F10     the analysis menu for the marked interval
 //   Esc                 drop the marked interval
 // Enter, Tab and F1 pass on as on any control; Enter drops a marked interval
@@ -18,16 +20,15 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QObject>
-#include <functional>
-#include <utility>
 
 #include "formula/F_mdl.h"
 #include "ui/common/Beep.h"
 #include "ui/main/CursorOps.h"
+#include "ui/main/GestureHost.h"
 #include "ui/main/IntervalText.h"
 #include "ui/main/Main_frm.h"
+#include "ui/main/PlotGestures.h"
+#include "ui/main/ViewState.h"
 #include "ui/main/ViewText.h"
 #include "ui/plot/KeyboardCursor.h"
 #include "ui/plot/LineMarker.h"
@@ -37,22 +38,6 @@ namespace {
 
 const QString kDescriptionSeparator = QStringLiteral("; ");
 const QString kNoValue = QStringLiteral("нет значения");
-
-// Hands the plot's events to the window before the plot sees them.
-class EventRelay : public QObject {
- public:
-  EventRelay(QObject* owner, std::function<bool(QEvent&)> handle)
-      : QObject(owner), handle_(std::move(handle)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (handle_(*event)) return true;
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<bool(QEvent&)> handle_;
-};
 
 bool FromKeyboard(Qt::FocusReason reason) {
   return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -65,47 +50,38 @@ bool Passing(Qt::FocusReason reason) {
          reason == Qt::MenuBarFocusReason;
 }
 
-// Where a key finds the cursor: where it stands, or the centre of the view
-// when the view no longer shows it (the view moved without it, or it was
-// hidden).
-cursor_ops::Point KeyStart(const KeyboardCursor& cursor, const ViewState& state) {
-  const cursor_ops::Point at{cursor.X(), cursor.Y()};
-  return cursor.MarkShown() && cursor_ops::Inside(state, at) ? at : cursor_ops::Centre(state);
-}
-
 }  // namespace
 
-void Main_frm::SetUpCursor() {
-  cursor_ = new KeyboardCursor(*Picture1);
-  cursor_->setObjectName(QStringLiteral("KeyboardCursor"));
-  // Installed after the F1 filter, so it sees the keys first and leaves F1 alone.
-  cursorKeys_ = new EventRelay(this, [this](QEvent& event) {
-    switch (event.type()) {
-      case QEvent::KeyPress:
-        return Picture1_KeyDown(static_cast<const QKeyEvent&>(event));
-      case QEvent::FocusIn:
-      case QEvent::FocusOut:
-        Picture1_FocusChange(static_cast<const QFocusEvent&>(event));
-        return false;
-      case QEvent::MouseButtonPress:
-      case QEvent::Wheel:
-        Picture1_PointerUsed();
-        return false;
-      default:
-        return false;
-    }
-  });
-  Picture1->installEventFilter(cursorKeys_);
+bool PlotGestures::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &canvas_) return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (Picture1_KeyDown(static_cast<const QKeyEvent&>(*event))) return true;
+      break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      Picture1_FocusChange(static_cast<const QFocusEvent&>(*event));
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+      // The mouse takes over: the keys start afresh from the centre next time.
+      HideCursor();
+      break;
+    case QEvent::Leave:
+      // The readout tells the point under the pointer only while there is one.
+      if (!state_.MouseIsDown) HidePointerReadout();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
-bool Main_frm::Picture1_KeyDown(const QKeyEvent& event) {
+bool PlotGestures::Picture1_KeyDown(const QKeyEvent& event) {
   const int key = event.key();
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   if (key == Qt::Key_Shift) {
-    if (!event.isAutoRepeat()) {
-      shiftPressed_ = true;
-      markRefused_ = false;
-    }
+    if (!event.isAutoRepeat()) markRefused_ = false;
     return false;
   }
   // A pointer gesture owns the plot until its release.
@@ -148,7 +124,7 @@ bool Main_frm::Picture1_KeyDown(const QKeyEvent& event) {
   }
 }
 
-void Main_frm::Picture1_FocusChange(const QFocusEvent& event) {
+void PlotGestures::Picture1_FocusChange(const QFocusEvent& event) {
   if (event.gotFocus()) {
     if (FromKeyboard(event.reason())) StartCursor();
     return;
@@ -156,43 +132,53 @@ void Main_frm::Picture1_FocusChange(const QFocusEvent& event) {
   if (!Passing(event.reason())) HideCursor();
 }
 
-// The mouse takes over: the keys start afresh from the centre next time.
-void Main_frm::Picture1_PointerUsed() { HideCursor(); }
-
-void Main_frm::StartCursor() {
-  const cursor_ops::Point centre = cursor_ops::Centre(state_);
-  ShowCursorAt(centre.x, centre.y);
+// Where a key finds the cursor: where it stands, or the centre of the view
+// when the view no longer shows it (the view moved without it, or it was
+// hidden).
+cursor_ops::Point PlotGestures::KeyStart() const {
+  return cursorShown_ && cursor_ops::Inside(state_, cursor_) ? cursor_ : cursor_ops::Centre(state_);
 }
+
+void PlotGestures::StartCursor() { ShowCursorAt(cursor_ops::Centre(state_)); }
 
 // The square, the readout beside it as the pointer's, and the description a
 // screen reader gives of the plot.
-void Main_frm::ShowCursorAt(float X, float Y) {
-  cursor_->ShowAt(X, Y);
-  SetKursorText(X, Y);
-  PlaceKursor(X, Y);
-  Kursor_lbl->show();
-  Picture1->setAccessibleDescription(CursorDescription(X));
+void PlotGestures::ShowCursorAt(cursor_ops::Point at) {
+  cursor_ = at;
+  cursorShown_ = true;
+  square_->ShowAt(at.x, at.y);
+  SetKursorText(at.x, at.y);
+  PlaceKursor(at.x, at.y, true);
+  readoutOf_ = Readout::Cursor;
+  readout_.show();
+  canvas_.setAccessibleDescription(CursorDescription(at.x));
 }
 
-void Main_frm::HideCursor() {
+void PlotGestures::HideCursor() {
   if (keyInterval_) DropInterval();
-  cursor_->HideMark();
-  Picture1->setAccessibleDescription(QString());
+  // Its readout tells a point no longer shown.
+  if (readoutOf_ == Readout::Cursor) {
+    readoutOf_ = Readout::None;
+    readout_.hide();
+  }
+  cursorShown_ = false;
+  square_->HideMark();
+  canvas_.setAccessibleDescription(QString());
 }
 
 // "x; y" of the current formula at the cursor's x, in the readout's numbers.
-QString Main_frm::CursorDescription(float X) const {
+QString PlotGestures::CursorDescription(float X) const {
   const QString x = view_text::CoordinateText(X, state_.Fmt);
   double y = 0.0;
-  if (!F_mdl::CalcF(F_lst->currentRow(), static_cast<double>(X), y)) {
+  if (!F_mdl::CalcF(host_.CurrentSlot(), static_cast<double>(X), y)) {
     return x + kDescriptionSeparator + kNoValue;
   }
   return x + kDescriptionSeparator + view_text::ValueText(y, state_.Fmt);
 }
 
-void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
-  cursor_ops::Point cursor = KeyStart(*cursor_, state_);
-  const float step = (modifiers & Qt::ControlModifier) ? Picture1->WorldWidthOf(1.0)
+void PlotGestures::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
+  cursor_ops::Point cursor = KeyStart();
+  const float step = (modifiers & Qt::ControlModifier) ? canvas_.WorldWidthOf(1.0)
                                                        : state_.Mas / cursor_ops::kStepsPerSpan;
   float dx = 0.0f;
   float dy = 0.0f;
@@ -201,18 +187,18 @@ void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_Up) dy = step;
   if (key == Qt::Key_Down) dy = -step;
 
-  const bool marking = dx != 0.0f && (modifiers & Qt::ShiftModifier);
-  const bool startsInterval = marking && (shiftPressed_ || !keyInterval_);
-  if (startsInterval) {
-    shiftPressed_ = false;
-    if (keyInterval_) DropInterval();
+  const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+  // As in a text field: an arrow without Shift drops the interval.
+  if (!shift && keyInterval_) DropInterval();
+  const bool starts = shift && dx != 0.0f && !keyInterval_;
+  if (starts) {
     // As the press of a right drag: a pending edit is translated silently
     // first, and only a curve that is shown can be searched.
-    if (state_.FEdited) ApplyChanges(false, false);
-    if (!EntryTicked(F_lst->currentRow())) {
+    host_.ApplyPendingEdit();
+    if (!host_.CurrentShown()) {
       if (!markRefused_) ui::Beep();
       markRefused_ = true;
-      ShowCursorAt(cursor.x, cursor.y);
+      ShowCursorAt(cursor);
       return;
     }
   }
@@ -221,66 +207,43 @@ void Main_frm::CursorArrow(int key, Qt::KeyboardModifiers modifiers) {
   const float bottom = state_.Ymin;
   if (!cursor_ops::Move(state_, cursor, dx, dy)) {
     ui::Beep();
-    ShowCursorAt(cursor.x, cursor.y);
+    ShowCursorAt(cursor);
     return;
   }
-  if (state_.Xmin != left || state_.Ymin != bottom) {
-    Prorisovka(true);
-    // The markers stand at world x: they follow the panned view.
-    if (keyInterval_) {
-      Picture1->PlaceMarker(*Line1, Line1->X(), state_.Ymin, state_.Ymax);
-      Picture1->PlaceMarker(*Line2, Line2->X(), state_.Ymin, state_.Ymax);
-    }
+  cursor_ = cursor;
+  // The markers of an interval follow the panned view (ViewDrawn).
+  if (state_.Xmin != left || state_.Ymin != bottom) host_.Prorisovka(true);
+  if (starts) {
+    keyInterval_ = StartInterval(anchor, cursor.x);
+  } else if (shift && keyInterval_) {
+    ExtendInterval(cursor.x);
   }
-  if (startsInterval) {
-    keyInterval_ = true;
-    Picture1->PlaceMarker(*Line1, anchor, state_.Ymin, state_.Ymax);
-    Line1->show();
-    Line2->show();
-  }
-  if (marking && keyInterval_) {
-    Picture1->PlaceMarker(*Line2, cursor.x, state_.Ymin, state_.Ymax);
-    ShowInterval(kSelectingPrefix);
-  }
-  ShowCursorAt(cursor.x, cursor.y);
+  ShowCursorAt(cursor);
 }
 
 // A press and release at the cursor without a move: the pending edit is
 // translated silently, then the click zoom with its refusals and beeps.
-void Main_frm::CursorZoom(bool in) {
+void PlotGestures::CursorZoom(bool in) {
   if (keyInterval_) DropInterval();
-  const cursor_ops::Point at = KeyStart(*cursor_, state_);
-  if (state_.FEdited) {
-    ApplyChanges(false, false);
-  } else {
-    RefreshStatus(false);
-  }
+  const cursor_ops::Point at = KeyStart();
+  SettleFormula();
   ClickZoom(in, at.x, at.y);
-  ShowCursorAt(at.x, at.y);
+  ShowCursorAt(at);
 }
 
-void Main_frm::CursorHome() {
+void PlotGestures::CursorHome() {
   if (keyInterval_) DropInterval();
-  CentrOsei_cmnd_Click();
+  host_.CentreOnOrigin();
   StartCursor();
 }
 
 // The end of a right drag, at the cursor: the same menu, the same commands
 // on Line1 and Line2.
-void Main_frm::OpenIntervalMenu() {
+void PlotGestures::OpenIntervalMenu() {
   if (!keyInterval_) {
     ui::Beep();
     return;
   }
   keyInterval_ = false;
-  const float x = cursor_->X();
-  const float y = cursor_->Y();
-  EndSelection(x, y);
-}
-
-void Main_frm::DropInterval() {
-  keyInterval_ = false;
-  Line1->hide();
-  Line2->hide();
-  RefreshStatus(false);
+  EndInterval(cursor_.x, cursor_.y);
 }

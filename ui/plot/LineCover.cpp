@@ -1,0 +1,231 @@
+#include "ui/plot/LineCover.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ui/plot/PixelRounding.h"
+
+namespace line_cover {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// A pixel ordinate cut to a little beyond the grid, so that it converts to
+// an int whatever the value was.
+int CellOf(double p, int size) {
+  if (!(p >= -1.0)) return -1;  // NaN too
+  if (p >= size) return size;
+  return FloorToInt(p);
+}
+
+}  // namespace
+
+void LineCover::Begin(const WorldFrame& frame) {
+  frame_ = frame;
+  columns_ = frame.PixelWidth();
+  rows_ = frame.PixelHeight();
+  const bool usable = WorldFrame::Usable(frame.Left(), frame.Top(), frame.Right(), frame.Bottom());
+  if (!usable || columns_ <= 0 || rows_ <= 0) columns_ = rows_ = 0;
+  runs_.clear();
+  columnStart_.clear();
+  columnStart_.push_back(0);
+  column_.clear();
+  vertices_.clear();
+  chainStarts_.clear();
+  bands_.clear();
+  chainOpen_ = false;
+  pendingVertex_ = false;
+  enclosures_ = 0;
+  evaluations_ = 0;
+  halvings_ = static_cast<long>(kPiecesPerColumn) * columns_;
+}
+
+bool LineCover::RowsBetween(double p, double q, int& from, int& to) const {
+  const double lo = std::min(p, q);
+  const double hi = std::max(p, q);
+  // Written so that NaN fails it too.
+  if (!(hi >= 0.0 && lo < rows_)) return false;
+  from = lo < 0.0 ? 0 : FloorToInt(lo);
+  to = hi >= rows_ ? rows_ - 1 : FloorToInt(hi);
+  return true;
+}
+
+bool LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
+  using F_mdl::Surety;
+  const End& a = piece.a;
+  const End& b = piece.b;
+  if (e.defined == Surety::SurelyNot) {
+    BreakChain();
+    return false;
+  }
+  const double m = a.x + (b.x - a.x) / 2.0;
+  // A mirrored frame has x falling to the right.
+  const bool inside = (a.x < m && m < b.x) || (b.x < m && m < a.x);
+  const bool canHalve = inside && piece.depth < kEdgeDepth && halvings_ > 0;
+  if (e.defined == Surety::Surely && e.continuous == Surety::Surely && a.ok && b.ok) {
+    // A bound that says nothing (NaN, or the ends crossed) is no bound.
+    const double lo = e.lo <= e.hi ? e.lo : -kInfinity;
+    const double hi = e.lo <= e.hi ? e.hi : kInfinity;
+    const double top = PixelY(hi);
+    const double bottom = PixelY(lo);
+    int heldFrom = 0;
+    int heldTo = 0;
+    if (!RowsBetween(top, bottom, heldFrom, heldTo)) {
+      BreakChain();  // the whole piece lies beyond the view
+      return false;
+    }
+    int from = 0;
+    int to = 0;
+    const bool ends = RowsBetween(PixelY(a.y), PixelY(b.y), from, to);
+    const bool flat = !(std::fabs(bottom - top) > 1.0);
+    // Halving could only find rows the ends already give.
+    const bool given = ends && heldFrom >= from && heldTo <= to;
+    const bool finest = piece.depth >= kFinestDepth || !canHalve;
+    if (!flat && !given && !finest) return true;
+    if (ends) AddRows(from, to);
+    // Pieces narrower than the finest are those beside a pole, a jump or a
+    // domain's edge, where an enclosure is at its widest for its width
+    // (x / Abs(x) just right of 0 encloses [1/2, 2] at every width): their
+    // ends show where the curve runs.
+    if (!flat && !given && piece.depth <= kFinestDepth) {
+      AddRows(heldFrom, heldTo);
+      AddBand(a.x, b.x, lo, hi);
+    }
+    Trace(a, b);
+    return false;
+  }
+  // A pole, a jump or a domain's edge may lie inside.
+  if (!canHalve) {
+    BreakChain();
+    return false;
+  }
+  if (piece.depth < kFinestDepth) return true;
+  // Beyond the finest width each side is followed to its limit: done once
+  // every side with a value has left the view (a pole), and within a budget
+  // (a jump's sides settle long before x's precision ends the halving).
+  const bool gone = (!a.ok || Beyond(a)) && (!b.ok || Beyond(b)) && (a.ok || b.ok);
+  if (gone || edgePieces_ <= 0) {
+    BreakChain();
+    return false;
+  }
+  --edgePieces_;
+  return true;
+}
+
+void LineCover::AddRows(int from, int to) { column_.push_back(RowRun{from, to}); }
+
+void LineCover::EndColumn() {
+  if (column_.size() == 1) {  // the usual column
+    runs_.push_back(column_[0]);
+    columnStart_.push_back(runs_.size());
+    column_.clear();
+    return;
+  }
+  // Pieces come left to right and a curve moves on gradually, so the rows
+  // are nearly in order already.
+  for (std::size_t i = 1; i < column_.size(); ++i) {
+    const RowRun run = column_[i];
+    std::size_t j = i;
+    for (; j > 0 && column_[j - 1].from > run.from; --j) column_[j] = column_[j - 1];
+    column_[j] = run;
+  }
+  const std::size_t first = runs_.size();
+  for (const RowRun& run : column_) {
+    if (runs_.size() > first && run.from <= runs_.back().to + 1) {
+      runs_.back().to = std::max(runs_.back().to, run.to);
+    } else {
+      runs_.push_back(run);
+    }
+  }
+  columnStart_.push_back(runs_.size());
+  column_.clear();
+}
+
+void LineCover::Trace(const End& a, const End& b) {
+  if (!tracing_) return;
+  const CoverPoint start{a.x, SaturateToSingle(a.y)};
+  const CoverPoint end{b.x, SaturateToSingle(b.y)};
+  if (!chainOpen_) {
+    chainOpen_ = true;
+    chainStarts_.push_back(vertices_.size());
+    PushVertex(start);
+  }
+  const int c = CellOf(frame_.PixelX(end.x), columns_);
+  const int r = CellOf(frame_.PixelY(end.y), rows_);
+  if (c == lastCellC_ && r == lastCellR_) {
+    lastVertex_ = end;
+    pendingVertex_ = true;
+    return;
+  }
+  PushVertex(end);
+}
+
+void LineCover::PushVertex(const CoverPoint& point) {
+  vertices_.push_back(point);
+  lastCellC_ = CellOf(frame_.PixelX(point.x), columns_);
+  lastCellR_ = CellOf(frame_.PixelY(point.y), rows_);
+  pendingVertex_ = false;
+}
+
+void LineCover::BreakChain() {
+  if (!chainOpen_) return;
+  if (pendingVertex_) PushVertex(lastVertex_);
+  chainOpen_ = false;
+}
+
+void LineCover::AddBand(double x0, double x1, double lo, double hi) {
+  if (!tracing_) return;
+  const float bottom = std::min(frame_.Top(), frame_.Bottom());
+  const float top = std::max(frame_.Top(), frame_.Bottom());
+  const float low = std::max(bottom, SaturateToSingle(lo));
+  const float high = std::min(top, SaturateToSingle(hi));
+  if (!bands_.empty()) {
+    CoverBand& last = bands_.back();
+    const bool sameColumn = FloorToInt(frame_.PixelX(last.x0)) == FloorToInt(frame_.PixelX(x0));
+    if (sameColumn && last.x1 == x0 && low <= last.hi && high >= last.lo) {
+      last.x1 = x1;
+      last.lo = std::min(last.lo, low);
+      last.hi = std::max(last.hi, high);
+      return;
+    }
+  }
+  bands_.push_back(CoverBand{x0, x1, low, high});
+}
+
+void LineCover::Widen(int block, std::vector<RowRun>& out, std::vector<std::size_t>& starts) const {
+  out.clear();
+  starts.clear();
+  starts.push_back(0);
+  if (block < 1) block = 1;
+  // A cell's square reaches from `offset` cells before it to block - 1 +
+  // offset after, as a point's square of that size does.
+  const int offset = -((block - 1) / 2);
+  std::vector<RowRun>& gathered = widenScratch_;
+  for (int c = 0; c < columns_; ++c) {
+    gathered.clear();
+    // The columns whose squares reach column c.
+    const int firstSource = std::max(0, c - offset - block + 1);
+    const int lastSource = std::min(columns_ - 1, c - offset);
+    for (int s = firstSource; s <= lastSource; ++s) {
+      for (const RowRun& run : Runs(s)) {
+        const int from = std::max(0, run.from + offset);
+        const int to = std::min(rows_ - 1, run.to + offset + block - 1);
+        if (from <= to) gathered.push_back(RowRun{from, to});
+      }
+    }
+    std::sort(gathered.begin(), gathered.end(),
+              [](const RowRun& x, const RowRun& y) { return x.from < y.from; });
+    const std::size_t first = out.size();
+    for (const RowRun& run : gathered) {
+      if (out.size() > first && run.from <= out.back().to + 1) {
+        out.back().to = std::max(out.back().to, run.to);
+      } else {
+        out.push_back(run);
+      }
+    }
+    starts.push_back(out.size());
+  }
+}
+
+}  // namespace line_cover
