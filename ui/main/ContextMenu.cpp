@@ -13,6 +13,7 @@ const QString kMinText = QStringLiteral("Минимум");
 const QString kCrossText = QStringLiteral("Пересечение с ");
 const QString kTitleOpen = QStringLiteral("[ ");
 const QString kTitleClose = QStringLiteral(" ]");
+const QString kPointsText = QStringLiteral("Особые точки");
 const QString kCopyPictureText = QStringLiteral("Копировать рисунок");
 const QString kSavePictureText = QStringLiteral("Сохранить рисунок…");
 const QString kPrintPictureText = QStringLiteral("Печать…");
@@ -37,6 +38,13 @@ ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
   crossMenu_->menuAction()->setObjectName(QStringLiteral("Peresechenie_mnu"));
 
   AddOther(kAxisText);
+
+  // An option of the plot rather than a command on the interval; the window
+  // takes its key as well.
+  pointsItem_ = menu_->addAction(kPointsText);
+  pointsItem_->setObjectName(QStringLiteral("OsobyeTochki_mnu"));
+  pointsItem_->setCheckable(true);
+  pointsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
 
   // The picture commands act on the whole plot, whatever was selected; the
   // window also takes their keys, shown beside them.

@@ -1,7 +1,8 @@
 // MainMenu: the popup of an interval selection on the plot. A disabled title
 // with the current formula, the maximum and minimum commands, and the
 // crossing submenu with the Other1_mnu family: item 0 is the X axis, item k
-// the formula of list entry k - 1. After them, past a separator, the three
+// the formula of list entry k - 1; then the option that shows the points of
+// interest. After them, past a separator, the three
 // commands that take the picture of the plot out of the program.
 #pragma once
 
@@ -32,6 +33,7 @@ class ContextMenu : public QObject {
   QAction* maxF_mnu() const { return maxItem_; }
   QAction* minF_mnu() const { return minItem_; }
   QMenu* Peresechenie_mnu() const { return crossMenu_; }
+  QAction* OsobyeTochki_mnu() const { return pointsItem_; }
   QAction* CopyPicture_mnu() const { return copyItem_; }
   QAction* SavePicture_mnu() const { return saveItem_; }
   QAction* PrintPicture_mnu() const { return printItem_; }
@@ -64,6 +66,7 @@ class ContextMenu : public QObject {
   QAction* maxItem_;
   QAction* minItem_;
   QMenu* crossMenu_;
+  QAction* pointsItem_;
   QAction* copyItem_;
   QAction* saveItem_;
   QAction* printItem_;

@@ -173,6 +173,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpKeys();
   SetUpMark();
   SetUpPictureCommands();
+  SetUpPoints();
   StartUp();
 }
 
@@ -379,6 +380,7 @@ void Main_frm::Prorisovka(bool RunCls) {
   }
   Picture1->update();
   if (gestures_) gestures_->ViewDrawn();
+  if (points_) points_->ViewDrawn();
 }
 
 int Main_frm::EntryCount() const { return F_lst->count(); }

@@ -156,16 +156,16 @@ class MainPictureTest : public QObject {
     const QList<QAction*> items = menu->actions();
     QStringList names;
     for (const QAction* item : items) names << item->objectName();
-    QCOMPARE(names,
-             (QStringList{"Set_mnu", "maxF_mnu", "minF_mnu", "Peresechenie_mnu", "Picture_sep",
-                          "CopyPicture_mnu", "SavePicture_mnu", "PrintPicture_mnu"}));
-    QVERIFY(items.at(4)->isSeparator());
-    QCOMPARE(items.at(5)->text(), QStringLiteral("Копировать рисунок"));
-    QCOMPARE(items.at(6)->text(), QStringLiteral("Сохранить рисунок…"));
-    QCOMPARE(items.at(7)->text(), QStringLiteral("Печать…"));
-    QCOMPARE(items.at(5)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-    QCOMPARE(items.at(6)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(items.at(7)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(names, (QStringList{"Set_mnu", "maxF_mnu", "minF_mnu", "Peresechenie_mnu",
+                                 "OsobyeTochki_mnu", "Picture_sep", "CopyPicture_mnu",
+                                 "SavePicture_mnu", "PrintPicture_mnu"}));
+    QVERIFY(items.at(5)->isSeparator());
+    QCOMPARE(items.at(6)->text(), QStringLiteral("Копировать рисунок"));
+    QCOMPARE(items.at(7)->text(), QStringLiteral("Сохранить рисунок…"));
+    QCOMPARE(items.at(8)->text(), QStringLiteral("Печать…"));
+    QCOMPARE(items.at(6)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    QCOMPARE(items.at(7)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(items.at(8)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
   }
 
   // From the menu of a selection: the whole plot without the markers shown
