@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/EncloseF.h"
 #include "formula/F_mdl.h"
 
 namespace {
@@ -284,6 +285,48 @@ void BM_MuparserSetExpr(benchmark::State& state, const char* text) {
   }
 }
 
+// Enclosures: EncloseF over narrow intervals (a hundredth of the spacing of
+// the points, as the line pen's finest pieces are) against CalcF at the same
+// points, for the 150-character texts.
+constexpr double kNarrow = (kTo - kFrom) / (kPoints - 1) / 100.0;
+constexpr const char* kEnclosureTexts[] = {"150 arithmetic", "150 functions"};
+
+const char* TextNamed(const char* name) {
+  for (const TranslationText& t : kTranslationTexts) {
+    if (std::strcmp(t.name, name) == 0) return t.text;
+  }
+  return "";
+}
+
+void BM_EncloseF(benchmark::State& state, const char* text) {
+  F_mdl::InitF(0);
+  F_mdl::SetF(0, text);
+  if (F_mdl::GetFErr(0)) state.SkipWithError("the formula does not translate");
+  const std::vector<double>& xs = Points();
+  for (auto _ : state) {
+    for (const double x : xs) {
+      F_mdl::FEnclosure e = F_mdl::EncloseF(0, x, x + kNarrow);
+      benchmark::DoNotOptimize(e);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_CalcFOfText(benchmark::State& state, const char* text) {
+  F_mdl::InitF(0);
+  F_mdl::SetF(0, text);
+  if (F_mdl::GetFErr(0)) state.SkipWithError("the formula does not translate");
+  const std::vector<double>& xs = Points();
+  for (auto _ : state) {
+    for (const double x : xs) {
+      double y = 0.0;
+      benchmark::DoNotOptimize(F_mdl::CalcF(0, x, y));
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 template <int... I>
 void RegisterNative(std::integer_sequence<int, I...>) {
   (benchmark::RegisterBenchmark((std::string("native/") + kFormulas[I].name).c_str(),
@@ -307,6 +350,12 @@ void RegisterAll() {
     benchmark::RegisterBenchmark((std::string("SetF/") + t.name).c_str(), BM_SetF, t.text);
     benchmark::RegisterBenchmark((std::string("muparser SetExpr/") + t.name).c_str(),
                                  BM_MuparserSetExpr, t.text);
+  }
+  for (const char* name : kEnclosureTexts) {
+    benchmark::RegisterBenchmark((std::string("EncloseF/") + name).c_str(), BM_EncloseF,
+                                 TextNamed(name));
+    benchmark::RegisterBenchmark((std::string("CalcF of text/") + name).c_str(), BM_CalcFOfText,
+                                 TextNamed(name));
   }
 }
 
@@ -393,6 +442,18 @@ void PrintTranslationSummary(const CollectingReporter& reporter) {
   }
 }
 
+// The enclosure rows: ns per enclosure and per CalcF, and their ratio.
+void PrintEnclosureSummary(const CollectingReporter& reporter) {
+  std::printf("\n%-30s %10s %10s %16s\n", "ns per evaluation", "EncloseF", "CalcF",
+              "EncloseF/CalcF");
+  for (const char* name : kEnclosureTexts) {
+    const double enclose = reporter.NsPerEvaluation(std::string("EncloseF/") + name);
+    const double calc = reporter.NsPerEvaluation(std::string("CalcF of text/") + name);
+    if (enclose <= 0.0 || calc <= 0.0) continue;
+    std::printf("%-30s %10.1f %10.1f %16.2f\n", name, enclose, calc, enclose / calc);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -404,5 +465,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   PrintSummary(reporter);
   PrintTranslationSummary(reporter);
+  PrintEnclosureSummary(reporter);
   return 0;
 }

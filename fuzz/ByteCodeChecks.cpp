@@ -16,6 +16,7 @@
 #include "formula/machine/SlotTable.h"
 #include "formula/tests/reference/ReferenceBuilder.h"
 #include "fuzz/BlockCheck.h"
+#include "fuzz/EnclosureCheck.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
 #include "fuzz/SearchChecks.h"
@@ -110,6 +111,10 @@ std::string CheckByteCodeInput(std::span<const std::uint8_t> data) {
   }
 
   if (std::string problem = CheckBlockAgainstCalcF(kSlot, kProbes); !problem.empty()) {
+    return problem;
+  }
+
+  if (std::string problem = CheckEnclosureAgainstCalcF(kSlot); !problem.empty()) {
     return problem;
   }
 

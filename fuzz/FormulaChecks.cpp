@@ -16,6 +16,7 @@
 #include "formula/machine/SlotTable.h"
 #include "formula/tests/reference/TranslateAgainstReference.h"
 #include "fuzz/BlockCheck.h"
+#include "fuzz/EnclosureCheck.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/ReferenceWalk.h"
 #include "fuzz/SearchChecks.h"
@@ -190,7 +191,10 @@ std::string Record(std::int32_t slot, Outcome& out) {
       return problem;
     }
   }
-  return CheckBlockAgainstCalcF(slot, kProbes);
+  if (std::string problem = CheckBlockAgainstCalcF(slot, kProbes); !problem.empty()) {
+    return problem;
+  }
+  return CheckEnclosureAgainstCalcF(slot);
 }
 
 // Successful code: only the codes the translator emits, brackets paired,

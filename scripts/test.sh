@@ -23,14 +23,18 @@ find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -na
   xargs -0 clang-format-14 --dry-run --Werror
 
 echo "== layers =="
-# machine/ is the bottom of the engine and includes nothing above it; outside
-# formula/ only the public headers (F_mdl.h, EncloseF.h) and the byte code's vocabulary are used
+# machine/ is the bottom of the engine and includes nothing above it; interval/
+# nothing but machine/ and the byte code; outside formula/ only the public
+# headers (F_mdl.h, EncloseF.h) and the byte code's vocabulary are used
 # (tests and fuzz targets may reach inside).
 layer_faults=$(
   grep -rnE '#include "formula/((translate|compiled)/|[^/]+\.h")' formula/machine |
     grep -v '#include "formula/ByteCode.h"' || true
   grep -rnE --include='*.cpp' --include='*.h' '#include "formula/' search ui bench main.cpp |
     grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode|EncloseF)\.h"' || true
+  # the enclosures stand on the machine alone
+  grep -rnE '#include "formula/' formula/interval |
+    grep -vE '#include "formula/(machine/[^"]+|interval/[^"]+|ByteCode\.h)"' || true
 )
 if [ -n "$layer_faults" ]; then
   echo "$layer_faults" >&2

@@ -23,6 +23,7 @@
 #include "ui/common/NumberText.h"
 #include "ui/help/Help_frm.h"
 #include "ui/main/PlotPoints.h"
+#include "ui/main/ScaleFieldText.h"
 #include "ui/main/ViewText.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PlotCanvas.h"
@@ -72,7 +73,7 @@ QString StressRunner::ExpectClickZoom(const ViewState& before, Qt::MouseButton b
     return QString("a %1 click at (%2, %3) gave %4, not %5")
         .arg(button == Qt::LeftButton ? "left" : "right", Num(x), Num(y), ViewText(s), ViewText(e));
   }
-  if (scale_->text() != view_text::ScaleText(s.Mas)) {
+  if (scale_->text() != scale_field::TextFor(*scale_, s.Mas)) {
     return "the scale field shows " + scale_->text() + " for Mas " + Num(s.Mas);
   }
   return {};
@@ -183,7 +184,7 @@ QString StressRunner::Wheel() {
     const int beeps = beeps_.Count() - beepsBefore;
     if (beeps != (refused ? 1 : 0)) return QString("the turn beeped %1 times").arg(beeps);
     if (!SameView(s, e)) return QString("the turn gave %1, not %2").arg(ViewText(s), ViewText(e));
-    if (scale_->text() != view_text::ScaleText(s.Mas)) {
+    if (scale_->text() != scale_field::TextFor(*scale_, s.Mas)) {
       return "the scale field shows " + scale_->text() + " for Mas " + Num(s.Mas);
     }
     return QString();

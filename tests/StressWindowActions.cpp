@@ -20,6 +20,7 @@
 #include "tests/StressSupport.h"
 #include "ui/common/NumberText.h"
 #include "ui/help/Help_frm.h"
+#include "ui/main/ScaleFieldText.h"
 #include "ui/main/ViewText.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PlotCanvas.h"
@@ -262,7 +263,7 @@ QString StressRunner::Scale() {
     if (s.Mas != (possible ? mas : before.Mas)) {
       return QString("the scale \"%1\" gave Mas %2").arg(text, Num(s.Mas));
     }
-    if (scale_->text() != view_text::ScaleText(s.Mas)) {
+    if (scale_->text() != scale_field::TextFor(*scale_, s.Mas)) {
       return "the scale field shows " + scale_->text() + " for Mas " + Num(s.Mas);
     }
     return QString();

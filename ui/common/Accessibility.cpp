@@ -77,8 +77,9 @@ class StatusLineInterface : public QAccessibleWidget, public QAccessibleTextInte
     return QAccessibleWidget::interface_cast(type);
   }
   QString text(QAccessible::Text which) const override {
-    if ((which == QAccessible::Name && widget()->accessibleName().isEmpty()) ||
-        which == QAccessible::Value) {
+    // The widget's own accessible name only keeps Qt from raising a change
+    // of name with every text (see PresentAsStatusLine).
+    if (which == QAccessible::Name || which == QAccessible::Value) {
       return Label()->text();
     }
     return QAccessibleWidget::text(which);
@@ -154,6 +155,11 @@ void KeepTipOutOfDescription(QAbstractButton& button) {
 void PresentAsStatusLine(QLabel& label) {
   InstallWindowRoles();
   label.setProperty(kStatusLine, true);
+  // A label without an accessible name raises a change of name with each new
+  // text, which readers hear besides the line's own announcement; its
+  // interface names it by its text all the same.
+  label.setAccessibleName(label.objectName().isEmpty() ? QStringLiteral("Status_lbl")
+                                                       : label.objectName());
 }
 
 void PresentWithoutChildren(QWidget& widget) {

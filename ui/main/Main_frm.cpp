@@ -24,6 +24,7 @@
 #include "ui/common/WindowText.h"
 #include "ui/main/ContextMenu.h"
 #include "ui/main/ControlIcons.h"
+#include "ui/main/FormulaPaste.h"
 #include "ui/main/ListCheckStyle.h"
 #include "ui/main/MainWindowDesign.h"
 #include "ui/main/PlotGestures.h"
@@ -265,6 +266,7 @@ void Main_frm::BuildControls() {
 
   Status_lbl = new StatusLine(kStatusStartText, this);
   Status_lbl->setObjectName(QStringLiteral("Status_lbl"));
+  new FormulaPaste(*EnterF_txt, *Status_lbl);
 
   MainMenu = new ContextMenu(this);
 

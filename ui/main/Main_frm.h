@@ -76,6 +76,8 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost, pr
   void SetCentr(float& X, float& Y) override;
   void UncheckChastnoe() override;
   void MarkPoint(float x, float y) override;
+  QRect MarkArea() const override;
+  QRect PlotArea() const override;
   QWidget* HostWindow() override { return this; }
 
   // Who answers the save and print dialogs of the picture commands; nullptr

@@ -13,6 +13,7 @@
 #include "formula/F_mdl.h"
 #include "ui/common/Beep.h"
 #include "ui/main/Main_frm.h"
+#include "ui/main/StatusLine.h"
 #include "ui/point/Chastnoe_frm.h"
 
 namespace {
@@ -36,7 +37,7 @@ void Main_frm::EnterF_txt_Change() {
   // The list shows what is typed, keystroke by keystroke; nothing is
   // translated until the edit is committed.
   if (QListWidgetItem* current = F_lst->currentItem()) current->setText(EnterF_txt->text());
-  Status_lbl->setText(EnterF_txt->text());
+  Status_lbl->ShowEcho(EnterF_txt->text());
   state_.ListBusy = false;
 }
 

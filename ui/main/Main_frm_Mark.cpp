@@ -48,3 +48,19 @@ void Main_frm::MarkPoint(float x, float y) {
   if (F_lst->currentRow() < 0 || !EntryTicked(F_lst->currentRow())) return;
   MarkFound(x, y);
 }
+
+QRect Main_frm::MarkArea() const {
+  if (!foundMark_ || !foundMark_->Mark() || !foundMark_->isVisible()) return {};
+  const double scale = Picture1->devicePixelRatioF();
+  const QRectF pixels = FoundMarkExtent(Picture1->World(), *foundMark_->Mark(),
+                                        Picture1->LineWidth(), scale, Picture1);
+  if (pixels.isEmpty()) return {};
+  const QRectF logical(pixels.topLeft() / scale, pixels.size() / scale);
+  return logical.toAlignedRect()
+      .translated(Picture1->mapToGlobal(QPoint(0, 0)))
+      .intersected(PlotArea());
+}
+
+QRect Main_frm::PlotArea() const {
+  return QRect(Picture1->mapToGlobal(QPoint(0, 0)), Picture1->size());
+}

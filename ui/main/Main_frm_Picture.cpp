@@ -1,7 +1,8 @@
 // The picture commands: the plot as shown, with the mark of a found point,
 // copied to the clipboard, saved as PNG, SVG or PDF, or printed with the
 // ticked formulas under it. They act on the whole plot whatever interval was
-// selected, and leave the status line to the menu's usual restoring.
+// selected. A saved file is told on the status line; otherwise they leave it
+// to the menu's usual restoring.
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,7 @@
 
 #include "ui/main/ContextMenu.h"
 #include "ui/main/Main_frm.h"
+#include "ui/main/StatusLine.h"
 #include "ui/picture/PictureDialogs.h"
 #include "ui/picture/PictureExport.h"
 #include "ui/picture/PlotPicture.h"
@@ -34,6 +37,9 @@ const QString kSaveFailed = QStringLiteral("Не удалось сохранит
 const QString kNotDrawn = QStringLiteral("рисунок не удалось построить");
 const QString kPrintCaption = QStringLiteral("Печать");
 const QString kPrintFailed = QStringLiteral("Не удалось напечатать рисунок.");
+const QString kSaved = QStringLiteral("Рисунок сохранён: ");
+const QString kCreator = QStringLiteral("Плотикс");
+const QString kTitleSeparator = QStringLiteral("; ");
 
 }  // namespace
 
@@ -65,6 +71,11 @@ PlotPicture Main_frm::CurrentPicture() const {
                              shown.width(), shown.height());
   picture.background = Picture1->Background();
   picture.lineWidth = Picture1->LineWidth();
+  QStringList drawn;
+  for (int i = 0; i < F_lst->count(); ++i) {
+    if (EntryTicked(i)) drawn << EntryText(i).trimmed();
+  }
+  picture.title = drawn.join(kTitleSeparator);
   if (foundMark_ && foundMark_->Mark()) {
     // The screen shows the mark over the image; the copy gets it the same way.
     picture.mark = *foundMark_->Mark();
@@ -72,7 +83,7 @@ PlotPicture Main_frm::CurrentPicture() const {
       picture.screen.setDevicePixelRatio(1.0);
       QPainter painter(&picture.screen);
       PaintFoundMark(painter, Picture1->World(), *picture.mark, picture.lineWidth,
-                     picture.devicePixelRatio);
+                     picture.devicePixelRatio, picture.background);
       painter.end();
       picture.screen.setDevicePixelRatio(picture.devicePixelRatio);
     }
@@ -99,14 +110,18 @@ void Main_frm::SavePicture_Click() {
   const QString suggested = pictureFolder_.isEmpty()
                                 ? picture::kDefaultFileName
                                 : QDir(pictureFolder_).filePath(picture::kDefaultFileName);
-  QString fileName = Dialogs().SaveFileName(this, suggested, filters, filter);
+  const QString fileName = Dialogs().SaveFileName(this, suggested, filters, filter);
   if (fileName.isEmpty()) return;
-  const picture::Format format = picture::FormatFor(fileName, filter);
   pictureFolder_ = QFileInfo(fileName).absolutePath();
 
-  const QByteArray bytes = picture::Encode(CurrentPicture(), format);
+  const QByteArray bytes = picture::EncodeFor(CurrentPicture(), fileName, filter);
   QString reason = kNotDrawn;
-  if (!bytes.isEmpty() && picture::WriteFile(fileName, bytes, reason)) return;
+  if (!bytes.isEmpty() && picture::WriteFile(fileName, bytes, reason)) {
+    Status_lbl->setText(kSaved + QFileInfo(fileName).fileName());
+    // Saved from the context menu, the message stays when the menu closes.
+    state_.MenuDone = true;
+    return;
+  }
   QMessageBox::warning(this, kSaveCaption,
                        kSaveFailed.arg(QDir::toNativeSeparators(fileName), reason));
 }
@@ -114,13 +129,16 @@ void Main_frm::SavePicture_Click() {
 void Main_frm::PrintPicture_Click() {
   if (state_.MouseIsDown) return;
   QPrinter printer(QPrinter::HighResolution);
+  const PlotPicture picture = CurrentPicture();
+  if (!picture.title.isEmpty()) printer.setDocName(picture.title);
+  printer.setCreator(kCreator);
   if (!Dialogs().SetUpPrinter(this, printer)) return;
   std::vector<picture::PrintedFormula> formulas;
   for (int i = 0; i < F_lst->count(); ++i) {
     if (!EntryTicked(i)) continue;
     formulas.push_back({EntryText(i), i == F_lst->currentRow() ? kCurrentColour : kOtherColour});
   }
-  if (!picture::PaintPages(printer, CurrentPicture(), formulas)) {
+  if (!picture::PaintPages(printer, picture, formulas)) {
     QMessageBox::warning(this, kPrintCaption, kPrintFailed);
   }
 }

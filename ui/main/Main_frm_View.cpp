@@ -9,6 +9,7 @@
 #include "ui/common/NumberText.h"
 #include "ui/common/Twips.h"
 #include "ui/main/Main_frm.h"
+#include "ui/main/ScaleFieldText.h"
 #include "ui/main/ViewOps.h"
 #include "ui/main/ViewText.h"
 #include "ui/plot/PlotCanvas.h"
@@ -26,10 +27,8 @@ double Main_frm::PictureWidthTwips() const { return twips::FromPixels(Picture1->
 double Main_frm::PictureHeightTwips() const { return twips::FromPixels(Picture1->height()); }
 
 void Main_frm::ShowScale() {
-  Mas_txt->setText(view_text::ScaleText(state_.Mas));
-  // A text longer than the field shows its start, where the digits that
-  // matter are.
-  Mas_txt->setCursorPosition(0);
+  // A text that fits the field whole, in a smaller font where it must.
+  scale_field::Show(*Mas_txt, state_.Mas);
   Mas_txt->setToolTip(kTipPad + view_ops::FloatFull(state_.Mas) + kTipPad);
 }
 

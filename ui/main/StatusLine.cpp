@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 
 #include "ui/common/Accessibility.h"
+#include "ui/main/IntervalText.h"
 
 StatusLine::StatusLine(const QString& text, QWidget* parent) : QLabel(parent) {
   ui::PresentAsStatusLine(*this);
@@ -14,20 +16,43 @@ StatusLine::StatusLine(const QString& text, QWidget* parent) : QLabel(parent) {
   // Formula texts and messages are shown as typed, never as markup.
   setTextFormat(Qt::PlainText);
   setTextInteractionFlags(Qt::TextSelectableByMouse);
+  KeepSelectionQuiet();
   FollowWidth();
 }
 
+// The selection is kept by a text document inside the label, which tells
+// screen readers of every new text it is given as a removal of blanks and an
+// insertion, besides the line's own announcement and for the echoes too.
+// Its only use of the document's change signal is that telling.
+void StatusLine::KeepSelectionQuiet() {
+  for (QTextDocument* document : findChildren<QTextDocument*>()) {
+    if (document->parent() && document->parent() != this) {
+      QObject::disconnect(document, SIGNAL(contentsChange(int, int, int)), document->parent(),
+                          nullptr);
+    }
+  }
+}
+
 void StatusLine::setText(const QString& text) {
+  const bool echo = text.startsWith(kSelectingPrefix) || text.startsWith(kSelectedPrefix);
+  Show(text, !echo);
+}
+
+void StatusLine::ShowEcho(const QString& text) { Show(text, false); }
+
+void StatusLine::Show(const QString& text, bool told) {
   const QString old = QLabel::text();
+  // The label has a name of its own for screen readers (see
+  // PresentAsStatusLine), so setting its text raises no change of name.
   QLabel::setText(text);
   FollowWidth();
-  if (text != old) Announce(old);
+  if (told && text != old) Announce(old);
 }
 
 // Results and errors arrive here while the focus stays where the user works:
 // the label's own change of name is spoken only for the focused object, so
-// the message goes out as text replacing text, and as an alert for readers
-// that speak alerts.
+// the message goes out as text replacing the whole old text, and as an alert
+// for readers that speak alerts.
 void StatusLine::Announce(const QString& old) {
   if (!QAccessible::isActive()) return;
   QAccessibleTextUpdateEvent update(this, 0, old, text());

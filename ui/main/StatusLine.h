@@ -2,7 +2,9 @@
 // It always holds the whole message as its text; a message wider than the
 // line is drawn cut with "…" and shown whole in the line's tooltip. The text
 // can be selected with the mouse and copied, all of it even when cut. Every
-// new message is told to screen readers without moving the focus.
+// new message that the user did not make is told to screen readers, once,
+// without moving the focus; the echo of the user's own typing and dragging
+// changes the text silently.
 #pragma once
 
 #include <QLabel>
@@ -14,8 +16,11 @@ class StatusLine : public QLabel {
   StatusLine(const QString& text, QWidget* parent);
 
   // Every writer reaches the line through this class, so the tooltip follows
-  // each message.
+  // each message. A message: a result, an error, a prompt; the texts of an
+  // interval being or just selected echo the user's drag or keys.
   void setText(const QString& text);
+  // The user's own typing shown back: not told.
+  void ShowEcho(const QString& text);
 
   // The message as drawn: the whole text, or its cut form.
   QString ShownText() const;
@@ -28,5 +33,7 @@ class StatusLine : public QLabel {
 
  private:
   void FollowWidth();
+  void KeepSelectionQuiet();
+  void Show(const QString& text, bool told);
   void Announce(const QString& old);
 };

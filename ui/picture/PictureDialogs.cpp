@@ -6,9 +6,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "ui/picture/PictureSaveDialog.h"
+
 namespace {
 
-const QString kSaveCaption = QStringLiteral("Сохранить рисунок");
 const QString kPrintCaption = QStringLiteral("Печать");
 
 // Qt's file dialog keeps its history and last folder in the user's settings;
@@ -28,8 +29,10 @@ class SystemDialogs final : public PictureDialogs {
   QString SaveFileName(QWidget* parent, const QString& suggested, const QStringList& filters,
                        QString& filter) override {
     KeepSettingsForThisRun();
-    return QFileDialog::getSaveFileName(parent, kSaveCaption, suggested, filters.join(u";;"),
-                                        &filter, QFileDialog::DontUseNativeDialog);
+    const auto dialog = MakePictureSaveDialog(parent, suggested, filters, filter);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    filter = dialog->selectedNameFilter();
+    return dialog->selectedFiles().constFirst();
   }
 
   bool SetUpPrinter(QWidget* parent, QPrinter& printer) override {

@@ -33,6 +33,7 @@ const std::array<FormatName, 3> kFormats = {{
     {Format::Pdf, "pdf", QStringLiteral("Документ PDF (*.pdf)")},
 }};
 
+// The title of a picture that shows no formula.
 const QString kTitle = QStringLiteral("График");
 const QString kCreator = QStringLiteral("Плотикс");
 
@@ -58,7 +59,17 @@ QByteArray PngOf(const QImage& image) {
   return bytes;
 }
 
-QByteArray Png(const PlotPicture& picture) {
+QString TitleOf(const PlotPicture& picture) {
+  return picture.title.isEmpty() ? kTitle : picture.title;
+}
+
+bool WriterKnows(const QString& suffix) {
+  return !suffix.isEmpty() &&
+         QImageWriter::supportedImageFormats().contains(suffix.toLower().toLatin1());
+}
+
+// PNG and the image writer's other formats: twice the area's pixels.
+QByteArray Raster(const PlotPicture& picture, const QByteArray& writerFormat) {
   const QSize size = picture.PixelSize() * kPngScale;
   QImage image(size, QImage::Format_RGB32);
   if (image.isNull()) return {};
@@ -67,7 +78,12 @@ QByteArray Png(const PlotPicture& picture) {
   painter.setRenderHint(QPainter::Antialiasing);
   PaintPicture(painter, picture, QRectF(QPointF(0, 0), QSizeF(size)));
   painter.end();
-  return PngOf(image);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return {};
+  QImageWriter writer(&buffer, writerFormat);
+  if (!writer.write(image)) return {};
+  return bytes;
 }
 
 QByteArray Svg(const PlotPicture& picture) {
@@ -80,7 +96,7 @@ QByteArray Svg(const PlotPicture& picture) {
   generator.setResolution(kSvgDotsPerInch);
   generator.setSize(logical.toSize());
   generator.setViewBox(QRectF(QPointF(0, 0), logical));
-  generator.setTitle(kTitle);
+  generator.setTitle(TitleOf(picture));
   generator.setDescription(kCreator);
   QPainter painter;
   if (!painter.begin(&generator)) return {};
@@ -102,7 +118,7 @@ QByteArray Pdf(const PlotPicture& picture) {
   if (!buffer.open(QIODevice::WriteOnly)) return {};
   {
     QPdfWriter writer(&buffer);
-    writer.setTitle(kTitle);
+    writer.setTitle(TitleOf(picture));
     writer.setCreator(kCreator);
     SetUpPage(writer);
     if (!PaintPages(writer, picture, {})) return {};
@@ -138,23 +154,39 @@ QStringList Filters() {
   return filters;
 }
 
-Format FormatFor(QString& fileName, const QString& filter) {
+QString SuffixOf(const QString& filter) {
+  const auto chosen = std::find_if(kFormats.begin(), kFormats.end(),
+                                   [&](const FormatName& name) { return name.filter == filter; });
+  const FormatName& name = chosen != kFormats.end() ? *chosen : kFormats.front();
+  return QLatin1String(name.suffix);
+}
+
+Format FormatFor(const QString& fileName, const QString& filter) {
   const QString suffix = QFileInfo(fileName).suffix();
   for (const FormatName& name : kFormats) {
     if (suffix.compare(QLatin1String(name.suffix), Qt::CaseInsensitive) == 0) return name.format;
   }
-  const auto chosen = std::find_if(kFormats.begin(), kFormats.end(),
-                                   [&](const FormatName& name) { return name.filter == filter; });
-  const FormatName& name = chosen != kFormats.end() ? *chosen : kFormats.front();
-  fileName += u'.' + QLatin1String(name.suffix);
-  return name.format;
+  if (WriterKnows(suffix)) return Format::Image;
+  const QString chosen = SuffixOf(filter);
+  for (const FormatName& name : kFormats) {
+    if (chosen == QLatin1String(name.suffix)) return name.format;
+  }
+  return Format::Png;
+}
+
+QByteArray EncodeFor(const PlotPicture& picture, const QString& fileName, const QString& filter) {
+  const Format format = FormatFor(fileName, filter);
+  if (format != Format::Image) return Encode(picture, format);
+  if (picture.PixelSize().isEmpty()) return {};
+  return Raster(picture, QFileInfo(fileName).suffix().toLower().toLatin1());
 }
 
 QByteArray Encode(const PlotPicture& picture, Format format) {
   if (picture.PixelSize().isEmpty()) return {};
   switch (format) {
     case Format::Png:
-      return Png(picture);
+    case Format::Image:
+      return Raster(picture, "png");
     case Format::Svg:
       return Svg(picture);
     case Format::Pdf:
@@ -195,15 +227,19 @@ bool WriteFile(const QString& fileName, const QByteArray& bytes, QString& reason
 }
 
 QRectF PlaceOnPage(const PlotPicture& picture, QSizeF page, double dotsPerCm, double below) {
-  const double width = picture.WorldWidth() * dotsPerCm;
-  const double height = picture.WorldHeight() * dotsPerCm;
   const double roomHeight = std::max(page.height() - below, 0.0);
-  double scale = 1.0;
-  if (width > page.width() || height > roomHeight) {
-    // Fitted to the page, keeping the plot's proportions.
-    scale = std::min(page.width() / width, roomHeight / height);
+  QSizeF size(picture.WorldWidth() * dotsPerCm, picture.WorldHeight() * dotsPerCm);
+  const double least = kLeastCmPlot * dotsPerCm;
+  const bool unitPerCm = size.width() >= least && size.height() >= least &&
+                         size.width() <= page.width() && size.height() <= roomHeight;
+  if (!unitPerCm) {
+    // Fitted to the page with the area's proportions, which equal scales
+    // give the world too; the pixels still have them where the world's span
+    // has become too small for a single to tell.
+    const QSize pixels = picture.PixelSize();
+    if (pixels.isEmpty()) return QRectF(QPointF(page.width() / 2.0, 0.0), QSizeF(0.0, 0.0));
+    size = QSizeF(pixels).scaled(QSizeF(page.width(), roomHeight), Qt::KeepAspectRatio);
   }
-  const QSizeF size(width * scale, height * scale);
   return QRectF(QPointF((page.width() - size.width()) / 2.0, 0.0), size);
 }
 
@@ -233,6 +269,15 @@ bool PaintPages(QPagedPaintDevice& device, const PlotPicture& picture,
       PlaceOnPage(picture, page, dotsPerCm, std::min(listHeight, page.height() / 2));
   PaintPicture(painter, picture, place);
 
+  // Under the plot from its left edge to the page's right one; measured
+  // again for that width, the page breaks take any line it adds.
+  const double left = std::clamp(place.left(), 0.0, page.width() / 2);
+  const double width = page.width() - left;
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    const QRectF box =
+        metrics.boundingRect(QRectF(0, 0, width, page.height()), wrap, formulas[i].text);
+    heights[i] = std::min(box.height(), page.height());
+  }
   double y = place.bottom() + gap;
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     if (y + heights[i] > page.height()) {
@@ -240,7 +285,7 @@ bool PaintPages(QPagedPaintDevice& device, const PlotPicture& picture,
       y = 0.0;
     }
     painter.setPen(QColor::fromRgb(formulas[i].colour));
-    painter.drawText(QRectF(0.0, y, page.width(), heights[i]), wrap, formulas[i].text);
+    painter.drawText(QRectF(left, y, width, heights[i]), wrap, formulas[i].text);
     y += heights[i];
   }
   return painter.end();

@@ -48,7 +48,7 @@ void PaintPicture(QPainter& painter, const PlotPicture& picture, const QRectF& t
   }
   if (picture.mark) {
     PaintFoundMark(painter, picture.frame, *picture.mark, picture.lineWidth,
-                   picture.devicePixelRatio);
+                   picture.devicePixelRatio, picture.background);
   }
   painter.restore();
 }

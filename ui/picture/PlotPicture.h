@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QRgb>
 #include <QSize>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct PlotPicture {
   std::vector<TracedLine> lines;
   std::optional<FoundMark> mark;
   QImage screen;  // the area's pixels as shown, with the mark, device pixels
+  QString title;  // the drawn formulas, for a document's title
 
   // The area in device pixels and in logical ones.
   QSize PixelSize() const { return QSize(frame.PixelWidth(), frame.PixelHeight()); }

@@ -15,6 +15,7 @@
 #include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
+class QPaintDevice;
 class QPainter;
 
 struct FoundMark {
@@ -35,12 +36,26 @@ inline constexpr int kFoundMarkLabelPixels = 11;
 // that would leave the area, and inside the area in any case.
 QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap);
 
+// The room between the label's text and the edge of its backing, and the
+// width of the backing's outline, in logical pixels.
+inline constexpr double kFoundMarkLabelPadding = 2.0;
+inline constexpr double kFoundMarkLabelOutline = 1.0;
+
+// The device pixels that the mark with its label covers in `frame`, as
+// PaintFoundMark paints it with the font metrics of `device`; empty for a
+// point it would not paint.
+QRectF FoundMarkExtent(const WorldFrame& frame, const FoundMark& mark, int lineWidth, double scale,
+                       QPaintDevice* device);
+
 // Paints the mark onto `painter`, whose coordinates are the device pixels of
 // `frame`. `scale` is device pixels per logical pixel (the ring, its pen and
-// the text grow with it); `lineWidth` the plot's line width, 1 or 2. A point
-// outside the frame's area leaves no label; its ring is cut at the edge.
+// the text grow with it); `lineWidth` the plot's line width, 1 or 2. The
+// label stands on a backing of the plot's `background` outlined in the
+// mark's colour, so that the grid, the axes and the curves under it never
+// run through its digits. A point outside the frame's area leaves no label;
+// its ring is cut at the edge.
 void PaintFoundMark(QPainter& painter, const WorldFrame& frame, const FoundMark& mark,
-                    int lineWidth, double scale);
+                    int lineWidth, double scale, QRgb background);
 
 // The overlay on Picture1 that shows the one mark there is, through the
 // canvas's present frame: it follows every pan and zoom. Hidden while there

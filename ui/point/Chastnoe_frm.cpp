@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "ui/common/Twips.h"
 #include "ui/common/WindowCentring.h"
 #include "ui/common/WindowText.h"
+#include "ui/point/DialogPlacement.h"
 
 namespace {
 
@@ -203,6 +205,21 @@ void Chastnoe_frm::Command2Clicked() {
   const float markY = singleY;
   host_.SetCentr(singleX, singleY);
   host_.MarkPoint(markX, markY);
+  StayClearOfTheMark();
+}
+
+// Centred on the point, the plot shows it right where the dialog was first
+// centred; the dialog steps aside rather than cover what it has just shown.
+void Chastnoe_frm::StayClearOfTheMark() {
+  const QRect keep = host_.MarkArea();
+  if (keep.isEmpty() || !isVisible()) return;
+  const QWidget* owner = host_.HostWindow();
+  const QScreen* shownOn = screen();
+  if (!owner || !shownOn) return;
+  const QRect frame = frameGeometry();
+  const QPoint at = dialog_placement::ClearOf(frame, keep, host_.PlotArea(), owner->frameGeometry(),
+                                              shownOn->availableGeometry());
+  if (at != frame.topLeft()) move(at);
 }
 
 void Chastnoe_frm::ShowFailure() {

@@ -41,6 +41,7 @@ class Chastnoe_frm : public QDialog {
   void Text1Changed();
   void Text2Changed();
   void Command2Clicked();
+  void StayClearOfTheMark();
   void ShowFailure();
 
   PointHost& host_;

@@ -1,6 +1,7 @@
 // What the point-value dialog needs from the main window.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -18,6 +19,10 @@ class PointHost {
   virtual void SetCentr(float& x, float& y) = 0;
   // Marks the point on the plot, in place of any earlier mark.
   virtual void MarkPoint(float x, float y) = 0;
+  // The point's mark with its label and the plotting area, in global
+  // pixels; the mark's is empty while there is none on the plot.
+  virtual QRect MarkArea() const = 0;
+  virtual QRect PlotArea() const = 0;
   // Sets Chastnoe_check off; its handling hides the dialog.
   virtual void UncheckChastnoe() = 0;
   virtual QWidget* HostWindow() = 0;

@@ -52,6 +52,7 @@ class HelpTextTest : public QObject {
   void lastSectionNamesTheWheelAndKeys_data();
   void lastSectionNamesTheWheelAndKeys();
   void pictureCommandsNamed();
+  void zoomsSayWhichDoesWhat();
 };
 
 void HelpTextTest::linesEndWithCrLf() {
@@ -231,6 +232,26 @@ void HelpTextTest::pictureCommandsNamed() {
                             "Печать…", "Ctrl+P"}) {
     QVERIFY2(text.contains(QString::fromUtf8(words)), words);
   }
+}
+
+// The click zoom re-centres on the clicked point; only the wheel keeps the
+// point under the pointer, and the text says so where it tells each.
+void HelpTextTest::zoomsSayWhichDoesWhat() {
+  const QStringList lines = Lines();
+  const qsizetype controls = lines.indexOf(QStringLiteral("УПРАВЛЕНИЕ"));
+  const qsizetype formulas = lines.indexOf(QStringLiteral("НАПИСАНИЕ ФУНКЦИЙ"));
+  const QString clicks = lines.mid(controls + 1, formulas - controls - 1).join(u' ');
+  QVERIFY2(clicks.contains(QStringLiteral("делает точку щелчка центром графика")),
+           qPrintable(clicks));
+  QVERIFY(clicks.contains(QStringLiteral("не сдвигая центра")));
+  QVERIFY(!clicks.contains(QStringLiteral("масштаб относительно указателя")));
+  const qsizetype wheel = lines.indexOf(QStringLiteral("КОЛЕСО МЫШИ И КЛАВИАТУРА"));
+  const QString keys = lines.mid(wheel + 1).join(u' ');
+  QVERIFY2(keys.contains(QStringLiteral("точка под указателем остаётся на месте")),
+           qPrintable(keys));
+  QVERIFY(keys.contains(QStringLiteral("в точке курсора")));
+  // Prose lines stay as short as the ones around them.
+  for (const QString& line : lines) QVERIFY2(line.size() <= 72, qPrintable(line));
 }
 
 QTEST_APPLESS_MAIN(HelpTextTest)

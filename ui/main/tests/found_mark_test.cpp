@@ -291,6 +291,60 @@ class FoundMarkTest : public QObject {
     QVERIFY(f.Added().pixels.empty());
   }
 
+  // The label stands on a backing of the plot's background with an outline
+  // in the curve's colour: inside it only the red of the digits, blended
+  // into white, and no pixel of the grid, the axes or another curve that
+  // runs under it.
+  void labelHasABacking_data() {
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<float>("a");
+    QTest::addColumn<float>("b");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("maximum, over the grid line x = 2") << kMaximum << 0.0f << 3.0f << false;
+    QTest::newRow("crossing, over the grid line x = 4, bold") << kAxis << 3.0f << 4.0f << true;
+  }
+  void labelHasABacking() {
+    QFETCH(QStringList, path);
+    QFETCH(float, a);
+    QFETCH(float, b);
+    QFETCH(bool, bold);
+    Fixture f;
+    QVERIFY(f.Ready());
+    // A purple curve through the label's place too.
+    f.AddFormula(QStringLiteral("0,6"));
+    f.list->setCurrentRow(0);
+    if (bold) QTest::mouseClick(f.linii, Qt::LeftButton);
+    QVERIFY(f.Select(a, b, path));
+    QVERIFY(f.Mark().has_value());
+    const QPointF centre = f.PixelOf(f.Mark()->x, f.Mark()->y);
+    const QRect box = f.Added().BoxBeyond(centre, f.RingReach());
+    QVERIFY(!box.isEmpty());
+    const QImage shown = f.canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& image = f.canvas->ShownImage();
+    // Something of the plot ran under the label, or the test shows nothing.
+    int covered = 0;
+    const int outline = static_cast<int>(std::max(1.0, std::round(f.Scale())));
+    for (int r = box.top(); r <= box.bottom(); ++r) {
+      for (int c = box.left(); c <= box.right(); ++c) {
+        const QRgb p = shown.pixel(c, r);
+        const bool edge = r < box.top() + outline || r > box.bottom() - outline ||
+                          c < box.left() + outline || c > box.right() - outline;
+        if (edge) {
+          QVERIFY2(p == (kRed | 0xff000000u),
+                   qPrintable(QString("outline at %1,%2").arg(c).arg(r)));
+          continue;
+        }
+        covered += (image.pixel(c, r) | 0xff000000u) != 0xffffffffu ? 1 : 0;
+        const bool redOnWhite = qRed(p) == 255 && std::abs(qGreen(p) - qBlue(p)) <= 2;
+        QVERIFY2(redOnWhite, qPrintable(QString("pixel %1,%2 is #%3")
+                                            .arg(c)
+                                            .arg(r)
+                                            .arg(p & 0xffffffu, 6, 16, QChar(u'0'))));
+      }
+    }
+    QVERIFY(covered > 0);
+  }
+
   // Near the top right corner the label turns to the lower left, whole.
   void labelStaysInside() {
     Fixture f;

@@ -9,11 +9,13 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
 #include "ui/common/NumberText.h"
 #include "ui/main/tests/MainWindowDriver.h"
+#include "ui/plot/FoundMark.h"
 #include "ui/point/Chastnoe_frm.h"
 
 using namespace driver;
@@ -156,6 +158,37 @@ class MainDialogsTest : public QObject {
     const PlotCanvas* picture = f.canvas;
     QCOMPARE(picture->World().Left(), -3.0f);
     QCOMPARE(picture->World().Top(), 8.0f);
+  }
+
+  // Centred on the main window at first, the dialog covers the plot's
+  // centre, where the point it shows comes to lie: it moves off the point
+  // and its mark, onto the screen, and stays there for the next point.
+  void dialogLeavesThePointInSight() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    QVERIFY(f.Open());
+    const QRect plot(f.canvas->mapToGlobal(QPoint(0, 0)), f.canvas->size());
+    QVERIFY(f.dialog->frameGeometry().contains(plot.center()));
+    f.EnterX("1");
+    QTest::mouseClick(f.Command2(), Qt::LeftButton);
+    auto* mark = f.window->findChild<QWidget*>(QStringLiteral("FoundMark"));
+    QVERIFY(mark && mark->isVisible());
+    const QRect area = static_cast<PointHost&>(*f.window).MarkArea();
+    // The ring at the plot's centre and the label beside it.
+    QVERIFY(area.contains(plot.center()));
+    QVERIFY(area.width() > 4 * kFoundMarkRadius);
+    const QRect moved = f.dialog->frameGeometry();
+    QVERIFY2(!moved.intersects(area), qPrintable(QString("%1,%2 %3x%4")
+                                                     .arg(moved.x())
+                                                     .arg(moved.y())
+                                                     .arg(moved.width())
+                                                     .arg(moved.height())));
+    QVERIFY(f.dialog->screen()->availableGeometry().contains(moved));
+    // Beside the main window, not over its controls.
+    QVERIFY(!moved.intersects(f.window->frameGeometry()));
+    f.EnterX("2");
+    QTest::mouseClick(f.Command2(), Qt::LeftButton);
+    QCOMPARE(f.dialog->frameGeometry(), moved);
   }
 
   void closeBoxUnticksAndKeepsTheDialog() {

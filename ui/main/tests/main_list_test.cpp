@@ -1,9 +1,14 @@
 // The formula list and the entry field as the user drives them: typing,
 // committing, choosing, ticking, adding and deleting, and the toggle of the
 // point-value dialog.
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "formula/F_mdl.h"
@@ -48,6 +53,76 @@ class MainListTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Pasted text is one line: breaks and tabs become spaces, the entry
+  // shows it on one row, and the formula translates as typed without them.
+  // A paste cut at 150 characters says so; one that fits says nothing.
+  void pasteIsOneLine_data() {
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("way");  // keys, menu or a drop-like insert
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("cut");
+    const QString sum = QStringLiteral("sin(x) + cos(x) + \tx");
+    QTest::newRow("LF, Ctrl+V") << "sin(x)\n+cos(x)"
+                                << "keys"
+                                << "sin(x) +cos(x)" << false;
+    QTest::newRow("CR LF and a tab, Shift+Insert") << "sin(x)\r\n+\tcos(x)"
+                                                   << "shift-insert"
+                                                   << "sin(x) + cos(x)" << false;
+    QTest::newRow("CR alone, the menu's paste") << "x\r+1"
+                                                << "menu"
+                                                << "x +1" << false;
+    QTest::newRow("a text set by the program") << "x\n*2"
+                                               << "set"
+                                               << "x *2" << false;
+    const QString tail = QString(145, u'1');
+    QTest::newRow("151 characters, cut")
+        << QStringLiteral("x+") + tail + QStringLiteral("\n+9999") << "keys"
+        << (QStringLiteral("x+") + tail + QStringLiteral(" +999")).left(150) << true;
+    QTest::newRow("153 characters, the menu's paste, cut")
+        << QStringLiteral("x+") + tail + QStringLiteral("\t+9999") << "menu"
+        << (QStringLiteral("x+") + tail + QStringLiteral(" +999")).left(150) << true;
+    QTest::newRow("150 exactly, not cut") << QStringLiteral("x+") + QString(148, u'2') << "keys"
+                                          << QStringLiteral("x+") + QString(148, u'2') << false;
+  }
+  void pasteIsOneLine() {
+    QFETCH(QString, clip);
+    QFETCH(QString, way);
+    QFETCH(QString, field);
+    QFETCH(bool, cut);
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.field->setFocus();
+    f.field->selectAll();
+    QGuiApplication::clipboard()->setText(clip);
+    if (way == "keys") {
+      QTest::keySequence(f.field, QKeySequence::Paste);
+    } else if (way == "shift-insert") {
+      QTest::keyClick(f.field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == "menu") {
+      QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* action : menu->actions()) {
+          if (action->text().section(u'\t', 0, 0) == paste) action->trigger();
+        }
+        menu->close();
+      });
+      QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  f.field->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(f.field, &menuEvent);
+    } else {
+      f.field->setText(clip);
+    }
+    QCOMPARE(f.field->text(), field);
+    QCOMPARE(f.Text(0), field);
+    QCOMPARE(f.status->text(),
+             cut ? QStringLiteral("Формула длиннее 150 символов: конец не вставлен") : field);
+    PressEnter(f.field);
+    QVERIFY2(!F_mdl::GetFErr(0), F_mdl::GetFErrText(0).c_str());
+    QVERIFY(f.Ticked(0));
+  }
+
   void typingCopiesIntoTheEntry() {
     Fixture f;
     QVERIFY(f.Ready());

@@ -6,7 +6,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -25,6 +29,7 @@
 #include "ui/main/tests/PointerDriver.h"
 #include "ui/picture/PictureDialogs.h"
 #include "ui/picture/PictureExport.h"
+#include "ui/picture/PictureSaveDialog.h"
 #include "ui/picture/PlotTracer.h"
 
 using namespace driver;
@@ -130,6 +135,16 @@ bool Near(const QPolygonF& line, const QPolygonF& expected) {
   return true;
 }
 
+// What pdfinfo tells of a PDF, or nothing.
+QString PdfInfo(const QString& pdf) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  if (tool.isEmpty()) return {};
+  QProcess process;
+  process.start(tool, {pdf});
+  process.waitForFinished(60'000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QString PdfText(const QString& pdf) {
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   if (tool.isEmpty()) return {};
@@ -182,7 +197,7 @@ class MainPictureTest : public QObject {
     QVERIFY(f.Ready());
     QTemporaryDir dir;
     AnsweredDialogs dialogs;
-    dialogs.fileName = dir.filePath(QStringLiteral("график"));
+    dialogs.fileName = dir.filePath(QStringLiteral("график.png"));
     dialogs.printTo = dir.filePath(QStringLiteral("печать.pdf"));
     f.window->SetPictureDialogs(&dialogs);
     pointer::Mouse mouse(f.canvas);
@@ -194,8 +209,11 @@ class MainPictureTest : public QObject {
       QVERIFY(answer.WhenShown().line1Visible && answer.WhenShown().line2Visible);
     }
     f.window->SetPictureDialogs(nullptr);
-    QVERIFY(!f.State().MenuDone);
-    QCOMPARE(f.status->text(), QStringLiteral("Помощь - [F1]"));
+    // A saved file is told and stays told; the others give the line back.
+    const bool saved = item == "SavePicture_mnu";
+    QCOMPARE(f.State().MenuDone, saved);
+    QCOMPARE(f.status->text(), saved ? QStringLiteral("Рисунок сохранён: график.png")
+                                     : QStringLiteral("Помощь - [F1]"));
     QVERIFY(f.line1->isHidden() && f.line2->isHidden());
     if (item == "CopyPicture_mnu") {
       const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -204,9 +222,8 @@ class MainPictureTest : public QObject {
       QVERIFY(png.convertToFormat(QImage::Format_RGB32) ==
               f.canvas->RetainedImage().convertToFormat(QImage::Format_RGB32));
     } else if (item == "SavePicture_mnu") {
-      // No extension: the first filter's is added.
       QCOMPARE(dialogs.saveAsked, 1);
-      QVERIFY(!QImage(dialogs.fileName + QStringLiteral(".png")).isNull());
+      QVERIFY(!QImage(dialogs.fileName).isNull());
     } else {
       QCOMPARE(dialogs.printAsked, 1);
       QFile printed(dialogs.printTo);
@@ -350,31 +367,130 @@ class MainPictureTest : public QObject {
     QApplication::setPalette(saved);
   }
 
-  // The format by the name's extension, else by the filter, which then adds it.
+  // The format by the name's extension, one of the three or one the image
+  // writer knows, else by the filter; the name itself is the dialog's.
   void formatFor_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("filter");
-    QTest::addColumn<QString>("saved");
     QTest::addColumn<int>("format");
     const int png = int(picture::Format::Png);
     const int svg = int(picture::Format::Svg);
     const int pdf = int(picture::Format::Pdf);
-    QTest::newRow("png by name") << "a.png" << svg << "a.png" << png;
-    QTest::newRow("svg in capitals") << "a.SVG" << png << "a.SVG" << svg;
-    QTest::newRow("mixed case pdf") << "a.Pdf" << png << "a.Pdf" << pdf;
-    QTest::newRow("no extension, svg filter") << "a" << svg << "a.svg" << svg;
-    QTest::newRow("other extension, pdf filter") << "a.jpg" << pdf << "a.jpg.pdf" << pdf;
-    QTest::newRow("a dot in the folder") << "dir.svg/a" << png << "dir.svg/a.png" << png;
+    const int image = int(picture::Format::Image);
+    QTest::newRow("png by name") << "a.png" << svg << png;
+    QTest::newRow("svg in capitals") << "a.SVG" << png << svg;
+    QTest::newRow("mixed case pdf") << "a.Pdf" << png << pdf;
+    QTest::newRow("no extension, svg filter") << "a" << svg << svg;
+    QTest::newRow("jpeg by name, pdf filter") << "a.jpg" << pdf << image;
+    QTest::newRow("bmp in capitals") << "a.BMP" << svg << image;
+    QTest::newRow("unknown extension, pdf filter") << "a.txt" << pdf << pdf;
+    QTest::newRow("a dot in the folder") << "dir.svg/a" << png << png;
   }
   void formatFor() {
     QFETCH(QString, name);
     QFETCH(int, filter);
-    QFETCH(QString, saved);
     QFETCH(int, format);
     const QStringList filters = picture::Filters();
     QCOMPARE(filters.size(), 3);
     QCOMPARE(int(picture::FormatFor(name, filters.at(filter))), format);
-    QCOMPARE(name, saved);
+    QCOMPARE(picture::SuffixOf(filters.at(filter)), QStringList({"png", "svg", "pdf"}).at(filter));
+  }
+
+  // The real dialog, a name typed without extension: the chosen filter's is
+  // added before the dialog looks for the file, so an existing one is asked
+  // about; a new name is not.
+  void saveDialogAsksBeforeReplacing_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("png filter, pic1.png exists") << 0 << "pic1"
+                                                 << "pic1.png" << true;
+    QTest::newRow("svg filter, pic1.svg is new") << 1 << "pic1"
+                                                 << "pic1.svg" << false;
+    QTest::newRow("typed with its extension") << 1 << "pic1.png"
+                                              << "pic1.png" << true;
+    QTest::newRow("pdf filter, pic1.pdf is new") << 2 << "pic1"
+                                                 << "pic1.pdf" << false;
+  }
+  void saveDialogAsksBeforeReplacing() {
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QFETCH(bool, asked);
+    QTemporaryDir dir;
+    {
+      QFile earlier(dir.filePath(QStringLiteral("pic1.png")));
+      QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    }
+    const QStringList filters = picture::Filters();
+    const auto dialog = MakePictureSaveDialog(nullptr, dir.filePath(picture::kDefaultFileName),
+                                              filters, filters.front());
+    dialog->selectNameFilter(filters.at(filter));
+    // What the user does when choosing a filter in the list.
+    emit dialog->filterSelected(filters.at(filter));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    // The first question is answered No: the dialog stays for another name.
+    int questions = 0;
+    QString question;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      question = box->text();
+      ++questions;
+      box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
+    });
+    answer.start(1);
+    name->setText(typed);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(questions, asked ? 1 : 0);
+    if (asked) {
+      QVERIFY2(question.contains(QStringLiteral("pic1.png")), qPrintable(question));
+      QVERIFY(dialog->isVisible());
+      QTest::keyClick(name, Qt::Key_Return);
+      QCOMPARE(questions, 2);
+    }
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->selectedFiles(), QStringList{dir.filePath(chosen)});
+    QCOMPARE(dialog->selectedNameFilter(), filters.at(filter));
+  }
+
+  // A name whose extension the image writer knows is written in that
+  // format under that name, and the status line says so.
+  void saveInTheWritersFormats_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("jpeg") << "pic5.jpg" << QByteArray("jpeg");
+    QTest::newRow("bmp") << "pic5.BMP" << QByteArray("bmp");
+    QTest::newRow("webp") << "pic5.webp" << QByteArray("webp");
+  }
+  void saveInTheWritersFormats() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    if (!QImageWriter::supportedImageFormats().contains(format))
+      QSKIP("this Qt has no writer for the format");
+    MainWindow f;
+    QVERIFY(f.Ready());
+    QTemporaryDir dir;
+    AnsweredDialogs dialogs;
+    dialogs.fileName = dir.filePath(name);
+    dialogs.filter = picture::Filters().at(2);  // the PDF's filter: the name decides
+    f.window->SetPictureDialogs(&dialogs);
+    MessageBoxAnswer box;
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+S")));
+    f.window->SetPictureDialogs(nullptr);
+    QCOMPARE(box.Shown(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    QImageReader reader(dialogs.fileName);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), f.canvas->size() * f.canvas->devicePixelRatioF() * 2);
+    QCOMPARE(f.status->text(), QStringLiteral("Рисунок сохранён: ") + name);
   }
 
   // Each format through the dialog, with its sizes: PNG at twice the pixels,
@@ -401,6 +517,7 @@ class MainPictureTest : public QObject {
     QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+S")));
     f.window->SetPictureDialogs(nullptr);
     QCOMPARE(box.Shown(), 0);
+    QCOMPARE(f.status->text(), QStringLiteral("Рисунок сохранён: ") + name);
     QCOMPARE(dialogs.suggested, picture::kDefaultFileName);
     QCOMPARE(dialogs.filters, picture::Filters());
     QFile file(dialogs.fileName);
@@ -438,6 +555,61 @@ class MainPictureTest : public QObject {
                qPrintable(QString::number(grid.width())));
       QVERIFY(!Extent(*page, IsRed, grid).isEmpty());
     }
+  }
+
+  // The PDF's page at any scale: one unit to the centimetre only while the
+  // plot is then at least 8 cm, else the plot fitted to the page's width
+  // (A4, 15 mm margins: 18 cm); never a dot or nothing. Its title is the
+  // drawn formulas, its creator the program.
+  void pdfAtScales_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<double>("cm");  // the plot's width and height on the page
+    QTest::newRow("1E-30") << "1E-30" << 18.0;
+    QTest::newRow("0.1") << "0.1" << 18.0;
+    QTest::newRow("1") << "1" << 18.0;
+    QTest::newRow("10") << "10" << 10.0;
+  }
+  void pdfAtScales() {
+    QFETCH(QString, scale);
+    QFETCH(double, cm);
+    MainWindow f;
+    QVERIFY(f.Ready());
+    f.add->click();
+    f.Formula(QStringLiteral("x/2"));
+    RetypeField(f.scale, scale);
+    PressEnter(f.scale);
+    QCOMPARE(f.State().Mas, scale.toFloat());
+    QTemporaryDir dir;
+    AnsweredDialogs dialogs;
+    dialogs.fileName = dir.filePath(QStringLiteral("график.pdf"));
+    f.window->SetPictureDialogs(&dialogs);
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+S")));
+    f.window->SetPictureDialogs(nullptr);
+
+    const QString said = PdfInfo(dialogs.fileName);
+    if (said.isEmpty()) QSKIP("pdfinfo (Debian package poppler-utils) is not installed");
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Title: +Sin\\(x\\); x/2\n"))),
+             qPrintable(said));
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Creator: +Плотикс\n"))),
+             qPrintable(said));
+    // A4 in points, as pdfinfo rounds them.
+    QVERIFY2(said.contains(QRegularExpression(
+                 QStringLiteral("Page size: +59[56][.\\d]* x 84[12][.\\d]* pts"))),
+             qPrintable(said));
+
+    const auto page = RenderPdf(dialogs.fileName, dir);
+    QVERIFY(page && !page->isNull());
+    // The axes run through the whole plot at every scale.
+    const QRect plot = Extent(*page, [](QRgb p) { return qGray(p) < 235; });
+    const double expected = cm * kPixelsPerCm;
+    QVERIFY2(std::abs(plot.width() - expected) <= kPageTolerance &&
+                 std::abs(plot.height() - expected) <= kPageTolerance,
+             qPrintable(QStringLiteral("%1 x %2").arg(plot.width()).arg(plot.height())));
+    // Centred across the page, at its top margin.
+    QVERIFY(std::abs(plot.center().x() - page->width() / 2) <= kPageTolerance);
+    QVERIFY(std::abs(plot.top() - 1.5 * kPixelsPerCm) <= kPageTolerance);
+    QVERIFY(!Extent(*page, IsRed, plot).isEmpty());
+    QVERIFY(!Extent(*page, IsPurple, plot).isEmpty());
   }
 
   // A file that cannot be written: a message naming it, and nothing left.
@@ -487,6 +659,7 @@ class MainPictureTest : public QObject {
     QVERIFY2(box.Text().startsWith(QStringLiteral("Не удалось сохранить рисунок в файл «")),
              qPrintable(box.Text()));
     QVERIFY(box.Text().contains(QDir::toNativeSeparators(dialogs.fileName)));
+    QCOMPARE(f.status->text(), QStringLiteral("Помощь - [F1]"));
     QDir(dir.path()).remove(QStringLiteral("file"));
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     if (readOnly) {
@@ -522,11 +695,25 @@ class MainPictureTest : public QObject {
              qPrintable(QString::number(grid.height())));
     // The current formula in red under the plot, the other in purple.
     const QRect below(0, grid.bottom() + 1, page->width(), page->height() - grid.bottom() - 1);
-    QVERIFY(!Extent(*page, IsRed, below).isEmpty());
-    QVERIFY(!Extent(*page, IsPurple, below).isEmpty());
+    const QRect red = Extent(*page, IsRed, below);
+    const QRect purple = Extent(*page, IsPurple, below);
+    QVERIFY(!red.isEmpty());
+    QVERIFY(!purple.isEmpty());
+    // Both start at the plot's left edge, give or take a letter's bearing.
+    const int bearing = kPixelsPerCm / 10;
+    QVERIFY2(red.left() >= grid.left() - kPageTolerance && red.left() <= grid.left() + bearing,
+             qPrintable(QStringLiteral("%1 %2").arg(red.left()).arg(grid.left())));
+    QVERIFY(purple.left() >= grid.left() - kPageTolerance &&
+            purple.left() <= grid.left() + bearing);
     const QString text = PdfText(dialogs.printTo);
     QVERIFY2(text.contains(QStringLiteral("Sin(x)")) && text.contains(QStringLiteral("x^2/4")),
              qPrintable(text));
+    // The printed document is titled by its formulas, made by the program.
+    const QString said = PdfInfo(dialogs.printTo);
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Title: +Sin\\(x\\); x\\^2/4\n"))),
+             qPrintable(said));
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Creator: +Плотикс\n"))),
+             qPrintable(said));
   }
 
   // The SVG drawn at the area's size covers the screen's curve pixel for
@@ -595,8 +782,9 @@ class MainPictureTest : public QObject {
                  QString("%1 of %2 red pixels missed, %3 extra").arg(missed).arg(red).arg(extra)));
   }
 
-  // One unit to the centimetre where the page has room, else as large as
-  // fits; centred across, at the top, clear of the room kept below.
+  // One unit to the centimetre where the page has room and the plot is then
+  // at least 8 cm, else as large as fits; centred across, at the top, clear
+  // of the room kept below.
   void placeOnPage_data() {
     QTest::addColumn<float>("half");  // the view runs from -half to half on both axes
     QTest::addColumn<QSizeF>("page");
@@ -607,6 +795,13 @@ class MainPictureTest : public QObject {
     QTest::newRow("too wide") << 20.0f << QSizeF(2000, 3000) << 0.0 << QRectF(0, 0, 2000, 2000);
     QTest::newRow("too tall with the list")
         << 5.0f << QSizeF(2000, 1500) << 600.0 << QRectF(550, 0, 900, 900);
+    QTest::newRow("4 cm: fitted") << 2.0f << QSizeF(2000, 3000) << 0.0 << QRectF(0, 0, 2000, 2000);
+    QTest::newRow("8 cm: a unit a cm")
+        << 4.0f << QSizeF(2000, 3000) << 0.0 << QRectF(600, 0, 800, 800);
+    QTest::newRow("1E-30: fitted")
+        << 1e-30f << QSizeF(2000, 3000) << 0.0 << QRectF(0, 0, 2000, 2000);
+    QTest::newRow("no span left: fitted")
+        << 0.0f << QSizeF(2000, 1500) << 500.0 << QRectF(500, 0, 1000, 1000);
   }
   void placeOnPage() {
     QFETCH(float, half);

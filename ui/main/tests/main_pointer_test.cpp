@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "ui/common/NumberText.h"
-#include "ui/main/ViewText.h"
+#include "ui/main/ScaleFieldText.h"
 #include "ui/main/tests/MainWindowDriver.h"
 #include "ui/main/tests/PointerDriver.h"
 
@@ -195,7 +195,9 @@ class MainPointerTest : public QObject {
     QVERIFY(f.Ready());
     const float mas[] = {5.0f, 2.5f, 1.25f, 0.625f, 0.3125f};
     const QString fmt[] = {"0.0", "0.000", "0.000", "0.000", "0.000"};
-    const QString shown[] = {"5", ui::FormatPicture(2.5, "0"), "1", "1", ui::FormatGeneral(0.3125)};
+    // The last in as many digits as the field's font leaves room for.
+    const QString shown[] = {"5", ui::FormatPicture(2.5, "0"), "1", "1",
+                             scale_field::TextFor(*f.scale, 0.3125f)};
     for (int i = 0; i < 5; ++i) {
       f.mouse.Click(Qt::LeftButton, f.mouse.At(1.0f, -1.0f));
       QCOMPARE(f.State().Mas, mas[i]);
@@ -208,7 +210,7 @@ class MainPointerTest : public QObject {
     QCOMPARE(f.scale->toolTip(), QStringLiteral(" 0.3125 "));
     PressEnter(f.field);
     QCOMPARE(f.State().Mas, 0.3125f);
-    QCOMPARE(f.scale->text(), ui::FormatGeneral(0.3125));
+    QCOMPARE(f.scale->text(), shown[4]);
   }
 
   void zoomReplacesAnUnappliedScaleEdit() {
@@ -281,7 +283,7 @@ class MainPointerTest : public QObject {
     QCOMPARE(s.Shag, mas / 100.0f);
     QCOMPARE(s.Fmt, mas < 5.0f ? QString("0.000") : QString("0.0"));
     QCOMPARE(s.XDop, 0.0f);
-    QCOMPARE(f.scale->text(), view_text::ScaleText(mas));
+    QCOMPARE(f.scale->text(), scale_field::TextFor(*f.scale, mas));
     QCOMPARE(f.scale->toolTip(), tip);
     QVERIFY(!s.MasChanged);
     QCOMPARE(beeps.Count(), 0);
@@ -381,7 +383,7 @@ class MainPointerTest : public QObject {
     const ViewState& s = f.State();
     QCOMPARE(s.Mas, mas);
     QCOMPARE(beepCounter.Count(), beeps);
-    QCOMPARE(f.scale->text(), view_text::ScaleText(mas));
+    QCOMPARE(f.scale->text(), scale_field::TextFor(*f.scale, mas));
     QCOMPARE(f.status->text(), kHelpHint);
     QCOMPARE(f.canvas->World().Left(), s.Xmin - s.XDop);
     QCOMPARE(f.canvas->World().Top(), s.Ymax);

@@ -28,6 +28,7 @@ struct Heard {
   QAccessible::Event type;
   QObject* object;
   QString inserted;  // the new text of a text update
+  QString removed;   // and the old one
   QString name;      // the object's name when the event came
 };
 
@@ -35,9 +36,10 @@ std::vector<Heard>* heard = nullptr;
 
 void Listen(QAccessibleEvent* event) {
   if (!heard) return;
-  Heard h{event->type(), event->object(), QString(), QString()};
+  Heard h{event->type(), event->object(), QString(), QString(), QString()};
   if (event->type() == QAccessible::TextUpdated) {
     h.inserted = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+    h.removed = static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
   }
   if (QAccessibleInterface* face = event->accessibleInterface()) {
     h.name = face->text(QAccessible::Name);
@@ -82,6 +84,39 @@ class Listener {
     int count = 0;
     for (const Heard& h : events_) count += h.object == object && h.type == type ? 1 : 0;
     return count;
+  }
+  // Every event of the object, whatever its type.
+  int Count(const QObject* object) const {
+    int count = 0;
+    for (const Heard& h : events_) count += h.object == object ? 1 : 0;
+    return count;
+  }
+  // Alerts of the object while it showed the text.
+  int Alerts(const QObject* object, const QString& text) const {
+    int count = 0;
+    for (const Heard& h : events_) {
+      count += h.object == object && h.type == QAccessible::Alert && h.name == text ? 1 : 0;
+    }
+    return count;
+  }
+  // Whether the object raised text updates and each removed a real text,
+  // not blanks standing for it.
+  bool UpdatesRemoveRealText(const QObject* object) const {
+    int updates = 0;
+    for (const Heard& h : events_) {
+      if (h.object != object || h.type != QAccessible::TextUpdated) continue;
+      if (h.removed.trimmed().isEmpty()) return false;
+      ++updates;
+    }
+    return updates > 0;
+  }
+  // The old text of the object's last text update.
+  QString Removed(const QObject* object) const {
+    QString removed;
+    for (const Heard& h : events_) {
+      if (h.object == object && h.type == QAccessible::TextUpdated) removed = h.removed;
+    }
+    return removed;
   }
   void Clear() { events_.clear(); }
 
@@ -142,6 +177,16 @@ class MainSpokenTest : public QObject {
     if (message.isEmpty()) message = "Ошибка: " + QString::fromStdString(F_mdl::GetFErrText(0));
     QCOMPARE(f.status->text(), message);
     QVERIFY(listener.Told(f.status, message));
+    // Once: one text update replacing the text shown before, one alert, and
+    // nothing else, whatever the typing or the drag before it showed.
+    QCOMPARE(listener.Count(f.status, QAccessible::TextUpdated), 1);
+    QCOMPARE(listener.Count(f.status, QAccessible::Alert), 1);
+    QCOMPARE(listener.Count(f.status), 2);
+    const QString before = action == "maximum" ? "Выделен интервал: от 0.0 до 3.0"
+                           : action == "crossing" ? "Выделен интервал: от 1.0 до 2.0"
+                           : action == "formula" ? "y"
+                                                 : "Помощь - [F1]";
+    QCOMPARE(listener.Removed(f.status), before);
     // A status bar whose text a reader can read back, as the platform passes
     // text changes on only for objects with text.
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.status);
@@ -150,6 +195,68 @@ class MainSpokenTest : public QObject {
     QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()), message);
     // The focus stayed where it was.
     QVERIFY(QApplication::focusWidget() != f.status);
+  }
+
+  // The echo of the user's own typing and dragging is shown without a word;
+  // what ends them (a committed formula, a dismissed menu) is told once.
+  void theUsersOwnEchoIsNotTold() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    Listener listener;
+    f.field->setFocus();
+    f.field->selectAll();
+    QTest::keyClicks(f.field, QStringLiteral("4*cos(2*x)"));
+    QCOMPARE(f.status->text(), QStringLiteral("4*cos(2*x)"));
+    QTest::keyClick(f.field, Qt::Key_Backspace);
+    f.status->repaint();
+    QCOMPARE(listener.Count(f.status), 0);
+    PressEnter(f.field);
+    QCOMPARE(f.status->text(),
+             QStringLiteral("Ошибка: ") + QString::fromStdString(F_mdl::GetFErrText(0)));
+    QCOMPARE(listener.Count(f.status, QAccessible::Alert), 1);
+    QCOMPARE(listener.Removed(f.status), QStringLiteral("4*cos(2*x"));
+
+    f.Formula(QStringLiteral("Sin(x)"));
+    listener.Clear();
+    // A pan and a selection of many steps, the menu dismissed.
+    f.mouse.Drag(Qt::LeftButton, f.mouse.At(0.0f, 0.0f), f.mouse.At(1.0f, 1.0f), 10);
+    f.status->repaint();
+    QCOMPARE(listener.Count(f.status), 0);
+    {
+      PopupAnswer answer(*f.window, {});
+      f.mouse.Drag(Qt::RightButton, f.mouse.At(0.0f, 0.0f), f.mouse.At(2.0f, 0.0f), 10);
+      QCOMPARE(answer.Popups(), 1);
+      QVERIFY(answer.WhenShown().status.startsWith(QStringLiteral("Выделен интервал: от ")));
+    }
+    QCOMPARE(f.status->text(), QStringLiteral("Помощь - [F1]"));
+    QCOMPARE(listener.Count(f.status, QAccessible::Alert), 1);
+    QCOMPARE(listener.Count(f.status, QAccessible::TextUpdated), 1);
+    QCOMPARE(listener.Count(f.status, QAccessible::NameChanged), 0);
+  }
+
+  // One alert for each search result, however many searches follow and
+  // whatever the line paints between them; each text update removes a real
+  // text, never blanks.
+  void oneAlertPerResult() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    Listener listener;
+    const QStringList results = {QStringLiteral("Максимум: X = 1.57080; Y = 1.00000"),
+                                 QStringLiteral("Минимум: X = -1.57080; Y = -1.00000"),
+                                 QStringLiteral("Пересечение с Осью  X: X = 0.00000; Y = 0.00000")};
+    f.Select(0.0f, 3.0f, {"maxF_mnu"});
+    QCOMPARE(f.status->text(), results.at(0));
+    f.status->repaint();
+    f.Select(-3.0f, 0.0f, {"minF_mnu"});
+    QCOMPARE(f.status->text(), results.at(1));
+    f.status->repaint();
+    f.Select(-1.0f, 1.0f, {"Peresechenie_mnu", "Other1_mnu_0"});
+    QCOMPARE(f.status->text(), results.at(2));
+    f.status->repaint();
+    for (const QString& result : results) QCOMPARE(listener.Alerts(f.status, result), 1);
+    QCOMPARE(listener.Count(f.status, QAccessible::TextRemoved), 0);
+    QCOMPARE(listener.Count(f.status, QAccessible::TextInserted), 0);
+    QVERIFY(listener.UpdatesRemoveRealText(f.status));
   }
 
   // Writing the message the line already shows tells nothing again.

@@ -1,6 +1,8 @@
 // The view commands: the typed scale with Enter, re-centring, the option
 // toggles, and what they leave in Picture1.
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -76,7 +78,7 @@ class MainViewTest : public QObject {
                                << "0.000";
     // 15 digits are still a whole number; 16 take the general form, from
     // the shortest decimal of the single rather than its 31 exact digits.
-    QTest::newRow("15 digits") << "1E15" << 1e15f << "999999986991104"
+    QTest::newRow("15 digits") << "1E15" << 1e15f << "1E+15"
                                << " 1e+15 "
                                << "0";
     QTest::newRow("17 digits") << "1E16" << 1e16f << "1E+16"
@@ -123,6 +125,59 @@ class MainViewTest : public QObject {
     QCOMPARE(f.scale->cursorPosition(), 0);
     QCOMPARE(f.scale->toolTip(), tip);
     QCOMPARE(f.status->text(), kHelpHint);
+  }
+
+  // The field shows its text whole: the usual text in the field's own font
+  // where it fits, else the general form with the digits that fit, at least
+  // two, in a font made smaller until it fits; the tooltip has the value.
+  void scaleTextFitsTheField_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("smaller");
+    QTest::addColumn<QString>("tip");
+    const QLocale locale;
+    QTest::newRow("10") << "10"
+                        << "10" << false << " 10 ";
+    QTest::newRow("0.25") << "0.25" << locale.toString(0.25) << false << " 0.25 ";
+    QTest::newRow("1E+30") << "1E+30"
+                           << "1E+30" << true << " 1e+30 ";
+    QTest::newRow("8.673617E-18") << "8.673617E-18" << locale.toString(8.7e-18, 'G', 2) << true
+                                  << " 8.673617e-18 ";
+    QTest::newRow("2.1267648E+38")
+        << "2.1267648E+38" << locale.toString(2.1e38, 'G', 2) << true << " 2.1267648e+38 ";
+  }
+  void scaleTextFitsTheField() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, smaller);
+    QFETCH(QString, tip);
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.TypeScale(typed);
+    PressEnter(f.scale);
+    QCOMPARE(f.scale->text(), shown);
+    QCOMPARE(f.scale->toolTip(), tip);
+    const QFont own = f.window->font();
+    if (smaller) {
+      QVERIFY(f.scale->font().pointSizeF() < own.pointSizeF());
+    } else {
+      QCOMPARE(f.scale->font(), own);
+    }
+    // Whole: the caret at the end lies the text's width from the caret at
+    // the start, so the field did not scroll to show the end.
+    const auto caretX = [&](int position) {
+      f.scale->setCursorPosition(position);
+      return f.scale->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int end = caretX(static_cast<int>(shown.size()));
+    const int start = caretX(0);
+    const int width = QFontMetrics(f.scale->font()).horizontalAdvance(shown);
+    QVERIFY2(std::abs(end - start - width) <= 1,
+             qPrintable(QString("%1 %2 %3").arg(start).arg(end).arg(width)));
+    // What the user types next is in the field's own font again.
+    QTest::keyClick(f.scale, Qt::Key_End);
+    QTest::keyClick(f.scale, Qt::Key_Backspace);
+    QCOMPARE(f.scale->font(), own);
   }
 
   // At 1E20 the singles lie 2^43 apart: a view of 10 there cannot be drawn,

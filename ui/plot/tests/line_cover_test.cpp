@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct Troublesome {
   std::function<FEnclosure(double, double)> enclose;
   std::vector<double> breaks;  // poles and jumps: the oracle joins no samples across
 };
+
+// The case's name stands for it in the test list (and in ctest's names).
+void PrintTo(const Troublesome& c, std::ostream* out) { *out << c.name; }
 
 bool Everywhere(double) { return true; }
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "ui/common/Beep.h"
 #include "ui/common/NumberText.h"
 #include "ui/point/Chastnoe_frm.h"
+#include "ui/point/DialogPlacement.h"
 
 namespace {
 
@@ -57,6 +59,8 @@ class FakeHost : public PointHost {
   std::vector<std::pair<float, float>> centres;
   std::vector<std::pair<float, float>> marks;
   int unchecks = 0;
+  QRect markArea;  // global; empty: no mark
+  QRect plotArea;
 
   // One slot per entry, as the main window keeps them.
   void Translate() const {
@@ -82,6 +86,8 @@ class FakeHost : public PointHost {
   }
   void SetCentr(float& x, float& y) override { centres.emplace_back(x, y); }
   void MarkPoint(float x, float y) override { marks.emplace_back(x, y); }
+  QRect MarkArea() const override { return markArea; }
+  QRect PlotArea() const override { return plotArea; }
   void UncheckChastnoe() override {
     ++unchecks;
     if (dialog) dialog->hide();
@@ -174,6 +180,9 @@ class PointDialogTest : public QObject {
   void recentringRefused();
   void closing_data();
   void closing();
+  void placementClearOf_data();
+  void placementClearOf();
+  void stepsAsideFromTheMark();
 
  private:
   int beeps_ = 0;
@@ -575,4 +584,62 @@ void PointDialogTest::closing() {
 }
 
 QTEST_MAIN(PointDialogTest)
+// Where the dialog goes: unmoved while the point is in sight; else beside
+// the main window, on the screen; else in the plot's corner away from it.
+void PointDialogTest::placementClearOf_data() {
+  QTest::addColumn<QRect>("frame");
+  QTest::addColumn<QRect>("keep");
+  QTest::addColumn<QRect>("available");
+  QTest::addColumn<QPoint>("at");
+  // The main window at 300,200, 500 x 400; its plot 376 x 376 at its left.
+  const QRect screen(0, 0, 1280, 1024);
+  const QRect covering(400, 330, 166, 96);
+  const QRect mark(478, 378, 130, 30);
+  QTest::newRow("point in sight: stays") << QRect(0, 0, 166, 96) << mark << screen << QPoint(0, 0);
+  QTest::newRow("no mark: stays") << covering << QRect() << screen << covering.topLeft();
+  QTest::newRow("right of the window") << covering << mark << screen << QPoint(800, 210);
+  QTest::newRow("left of the window, the right edge near")
+      << covering << mark << QRect(0, 0, 900, 1024) << QPoint(134, 210);
+  QTest::newRow("below, no room at the sides")
+      << covering << mark << QRect(250, 0, 600, 1024) << QPoint(301, 600);
+  QTest::newRow("above, nothing below")
+      << covering << mark << QRect(250, 0, 600, 650) << QPoint(301, 104);
+  QTest::newRow("the screen is the window: the plot's far corner")
+      << covering << mark << QRect(300, 200, 500, 400) << QPoint(301, 490);
+}
+
+void PointDialogTest::placementClearOf() {
+  QFETCH(QRect, frame);
+  QFETCH(QRect, keep);
+  QFETCH(QRect, available);
+  QFETCH(QPoint, at);
+  const QRect owner(300, 200, 500, 400);
+  const QRect plot(301, 210, 376, 376);
+  const QPoint placed = dialog_placement::ClearOf(frame, keep, plot, owner, available);
+  QCOMPARE(placed, at);
+  const QRect there(placed, frame.size());
+  if (!keep.isEmpty()) QVERIFY(!there.intersects(keep));
+  QVERIFY(available.contains(there) || placed == frame.topLeft());
+}
+
+// "Показать на графике" with the point under the dialog: the dialog moves
+// off it, onto the screen; with the point in sight it stays.
+void PointDialogTest::stepsAsideFromTheMark() {
+  Rig rig(Ticked({"Sin(x)"}));
+  QVERIFY(rig.Open());
+  const QRect screen = rig.dialog->screen()->availableGeometry();
+  rig.host.plotArea = QRect(rig.owner.mapToGlobal(QPoint(0, 0)), QSize(300, 300));
+  rig.host.markArea = QRect(rig.dialog->frameGeometry().center(), QSize(100, 20));
+  rig.Enter(QStringLiteral("1"));
+  QTest::mouseClick(rig.Command2(), Qt::LeftButton);
+  QCOMPARE(rig.host.marks.size(), std::size_t{1});
+  const QRect moved = rig.dialog->frameGeometry();
+  QVERIFY2(!moved.intersects(rig.host.markArea),
+           qPrintable(QString("%1,%2").arg(moved.x()).arg(moved.y())));
+  QVERIFY(screen.contains(moved));
+  rig.host.markArea = QRect(moved.bottomRight() + QPoint(20, 20), QSize(100, 20));
+  QTest::mouseClick(rig.Command2(), Qt::LeftButton);
+  QCOMPARE(rig.dialog->frameGeometry(), moved);
+}
+
 #include "point_test.moc"
