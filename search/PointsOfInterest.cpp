@@ -182,7 +182,11 @@ class Walker {
     }
     const bool sure =
         e.defined == Surety::Surely && e.continuous == Surety::Surely && p.a.ok && p.b.ok;
-    if (sure && Settled(e, p, zeroHere)) {
+    // A turn in a piece at the window's edge has no run before it (or after
+    // it) to show it: such pieces settle only by the strict rule and are
+    // halved down to the smallest.
+    const bool atEdge = a == window_.left || b == window_.right;
+    if (sure && Settled(e, p, zeroHere, !atEdge)) {
       Decide(p.a, p.b, true, zeroHere, turnHere);
       return;
     }
@@ -197,7 +201,7 @@ class Walker {
       return;
     }
     const Sample mid = At(f_, m);
-    if (b - a <= (zeroHere ? minPiece_ : turnPiece_)) {
+    if (b - a <= (zeroHere || atEdge ? minPiece_ : turnPiece_)) {
       if (!p.a.ok || !mid.ok || !p.b.ok) {
         Break();
         return;
@@ -230,14 +234,14 @@ class Walker {
   }
 
   // Whether a surely continuous piece needs no halving.
-  bool Settled(const FEnclosure& e, const Piece& p, bool zeroHere) const {
+  bool Settled(const FEnclosure& e, const Piece& p, bool zeroHere, bool loose) const {
     const double lo = std::min(p.a.y, p.b.y);
     const double hi = std::max(p.a.y, p.b.y);
     // Ends of one sign with the axis in reach may hide a pair of zeros.
     if (zeroHere && SignOf(p.a.y) * SignOf(p.b.y) > 0) return false;
     const double over = std::max({lo - e.lo, e.hi - hi, 0.0});
     if (over <= kStrict * std::max(std::fabs(lo), std::fabs(hi))) return true;
-    return p.b.x - p.a.x <= column_ && over <= kLoose * (hi - lo);
+    return loose && p.b.x - p.a.x <= column_ && over <= kLoose * (hi - lo);
   }
 
   // One decided stretch from a to b, both with values.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "formula/EncloseF.h"
 #include "formula/F_mdl.h"
 #include "search/PointsOfInterest.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
-#include "ui/main/PointsEnclosure.h"
 #include "ui/plot/PlotRequest.h"
 
 namespace {
@@ -46,7 +46,7 @@ class SlotFunction final : public poi::PieceFunction {
  public:
   explicit SlotFunction(std::int32_t slot) : slot_(slot) {}
   F_mdl::FEnclosure Enclose(double x0, double x1) const override {
-    return PointsEnclosure(slot_, x0, x1);
+    return F_mdl::EncloseF(slot_, x0, x1);
   }
   bool Value(double x, double& y) const override { return F_mdl::CalcF(slot_, x, y); }
 
