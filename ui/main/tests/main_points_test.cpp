@@ -3,9 +3,13 @@
 // and Page Down / Page Up bring up, the plot's description, a click on a
 // point, and the limit of 100 of one kind.
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -213,6 +217,86 @@ class PointsTest : public QObject {
     f.mouse.Move(ring + QPointF(6.0, -6.0));  // 8.5 pixels away
     QCOMPARE(f.Marks()->Picked(), -1);
     QCOMPARE(f.canvas->accessibleDescription(), QString());
+  }
+
+  // Hollow grey rings over the plot; the label below and to the right of its
+  // ring, on a backing of the plot's background outlined in the rings' grey.
+  void ringsAndLabel() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.TurnOn();
+    // The maximum at the left, whose label has room on its right.
+    const int top = f.IndexOf("(-4.71239; 1.00000) максимум");
+    QVERIFY(top >= 0);
+    const double dpr = f.canvas->devicePixelRatioF();
+    const QPointF ring = f.LogicalOf(top) * dpr;
+    const QImage plot = f.canvas->ShownImage().convertToFormat(QImage::Format_RGB32);
+    const QImage rings = f.canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto greyNear = [&](const QImage& image, double reach) {
+      int grey = 0;
+      for (int r = 0; r < image.height(); ++r) {
+        for (int c = 0; c < image.width(); ++c) {
+          if (std::hypot(c + 0.5 - ring.x(), r + 0.5 - ring.y()) <= reach &&
+              (image.pixel(c, r) | 0xff000000u) == kPointMarkColour) {
+            ++grey;
+          }
+        }
+      }
+      return grey;
+    };
+    const double radius = (kPointMarkRadius + 1.5) * dpr;
+    QCOMPARE(greyNear(plot, radius), 0);
+    QVERIFY(greyNear(rings, radius) > 0);
+    // Hollow: the point itself shows the plot.
+    const QPoint centre = ring.toPoint();
+    QCOMPARE(rings.pixel(centre), plot.pixel(centre));
+
+    f.mouse.Move(f.LogicalOf(top));
+    const QImage labelled = f.canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect changed;
+    bool outlined = false;
+    for (int r = 0; r < labelled.height(); ++r) {
+      for (int c = 0; c < labelled.width(); ++c) {
+        if (labelled.pixel(c, r) != rings.pixel(c, r) &&
+            !f.kursor->geometry().contains(QPoint(c, r) / dpr)) {
+          changed |= QRect(c, r, 1, 1);
+          outlined = outlined || (labelled.pixel(c, r) | 0xff000000u) == kPointMarkColour;
+        }
+      }
+    }
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(outlined);
+    QVERIFY2(changed.left() > ring.x() && changed.top() > ring.y(),
+             qPrintable(QString("%1,%2 %3x%4 ring %5,%6")
+                            .arg(changed.x())
+                            .arg(changed.y())
+                            .arg(changed.width())
+                            .arg(changed.height())
+                            .arg(ring.x())
+                            .arg(ring.y())));
+    // The backing hides the curve where it runs under the label: the row of
+    // padding inside the outline is the background all along.
+    const int edge = static_cast<int>(std::max(1.0, std::round(kPointLabelOutline * dpr)));
+    const QRect box = changed.adjusted(edge + 1, edge, -edge - 1, -edge);
+    bool background = true;
+    for (int c = box.left(); c <= box.right(); ++c) {
+      background = background && labelled.pixel(c, box.top()) == qRgb(255, 255, 255);
+    }
+    QVERIFY(background);
+  }
+
+  // Copied pictures show the plot as drawn, without the rings.
+  void picturesLeaveThePointsOut() {
+    Fixture f;
+    QVERIFY(f.Ready());
+    f.TurnOn();
+    QVERIFY(!f.Marks()->Marks().empty());
+    QTest::keySequence(f.field, QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasFormat(QStringLiteral("image/png")));
+    const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "png")
+                           .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(png == f.canvas->ShownImage().convertToFormat(QImage::Format_RGB32));
   }
 
   void pageKeysMoveTheCursor() {
