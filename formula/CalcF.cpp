@@ -1,49 +1,15 @@
 // The evaluation side of the module's entry points: CalcF and CalcFBlock run
-// the compiled form kept for every slot beside the slot table, and
-// RebuildProgram keeps that form in step with the slot's codes.
-#include "formula/CalcF.h"
-
+// the compiled form that the program table keeps for every slot.
 #include <algorithm>
+#include <cstddef>
 #include <span>
 
 #include "formula/F_mdl.h"
-#include "formula/compiled/BlockRunner.h"
-#include "formula/compiled/ProgramBuilder.h"
-#include "formula/compiled/ProgramText.h"
+#include "formula/ProgramTable.h"
+#include "formula/compiled/block/BlockRunner.h"
 #include "formula/machine/Evaluator.h"
 
 namespace F_mdl {
-
-void RebuildProgram(std::int32_t slot) {
-  const std::vector<Slot>& slots = Slots();
-  const bool resized = gPrograms.size() != slots.size();
-  if (resized) {
-    // A slot without a compiled form yet is walked; the next call compiles it.
-    const std::size_t kept = std::min(gPrograms.size(), slots.size());
-    gPrograms.resize(kept);
-    for (std::size_t i = kept; i < slots.size(); ++i) {
-      gPrograms.push_back(WalkProgram(static_cast<std::uint32_t>(i)));
-    }
-  }
-  const Slot* s = FindSlot(slot);
-  if (s != nullptr) {
-    const auto index = static_cast<std::uint32_t>(slot);
-    BuildProgram(*s, index, gPrograms[index]);
-    gEntries[index] = ProgramEntry{gPrograms[index].code.front().run, gPrograms[index].code.data()};
-  }
-  // Only a new table moves the other programs; otherwise their entries stand.
-  if (!resized) return;
-  for (std::size_t i = 0; i < kBeyondSlots; ++i) {
-    const Instr* first = i < gPrograms.size() ? gPrograms[i].code.data() : &kFailingInstruction;
-    gEntries[i] = ProgramEntry{first->run, first};
-  }
-}
-
-std::string DescribeProgram(std::int32_t slot) {
-  const auto index = static_cast<std::uint32_t>(slot);
-  if (index >= gPrograms.size()) return "no program";
-  return Describe(gPrograms[index].steps);
-}
 
 bool CalcF(std::int32_t slot, double x, double& y) {
   // A choice rather than a jump: the slot number is data.
@@ -61,7 +27,10 @@ void CalcFBlock(std::int32_t slot, std::span<const double> xs, std::span<double>
     std::fill_n(ok.begin(), std::min(xs.size(), ok.size()), false);
     return;
   }
-  RunBlocks(gPrograms[number].steps, slot, xs, ys, ok);
+  if (RunBlocks(gPrograms[number].steps, slot, xs, ys, ok)) return;
+  // A program the runner cannot plan goes point by point.
+  const std::size_t n = std::min({xs.size(), ys.size(), ok.size()});
+  for (std::size_t i = 0; i < n; ++i) ok[i] = CalcF(slot, xs[i], ys[i]);
 }
 
 }  // namespace F_mdl

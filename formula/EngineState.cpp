@@ -2,7 +2,7 @@
 // working storage, the compiled programs with CalcF's entry table, and the
 // block runner's working storage and plans. Each piece is declared by the
 // header of the layer that uses it (machine/SlotTable.h, machine/Evaluator.h,
-// CalcF.h, compiled/BlockRunner.h, compiled/BlockPlanner.h). The translator
+// ProgramTable.h, compiled/block/BlockStorage.h, compiled/block/BlockPlanner.h). The translator
 // keeps its working storage beside its stages (translate/TranslatorState.cpp).
 //
 // None of it is guarded: the engine is single-threaded. It runs on the
@@ -13,10 +13,10 @@
 #include <array>
 #include <vector>
 
-#include "formula/CalcF.h"
-#include "formula/compiled/BlockPlanner.h"
-#include "formula/compiled/BlockRunner.h"
+#include "formula/ProgramTable.h"
 #include "formula/compiled/Instructions.h"
+#include "formula/compiled/block/BlockPlanner.h"
+#include "formula/compiled/block/BlockStorage.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
 

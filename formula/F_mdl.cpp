@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "formula/CalcF.h"
+#include "formula/ProgramTable.h"
 #include "formula/machine/SlotTable.h"
 #include "formula/translate/BracketPasses.h"
 #include "formula/translate/ParseF.h"
@@ -15,6 +15,9 @@
 #include "formula/translate/TranslatorState.h"
 
 namespace F_mdl {
+
+static_assert(kSlotCount == kMaxSlot + 1 && kMaxFormulaLength == kMaxTextLength,
+              "the public limits are those of the slot table");
 
 void InitF(std::int32_t n) {
   // A negative n leaves no slot at all; above the last slot number the table

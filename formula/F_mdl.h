@@ -11,6 +11,11 @@
 
 namespace F_mdl {
 
+// The most slots a table holds (numbers 0..kSlotCount - 1), and the most
+// characters a formula text may have; a longer one is refused.
+inline constexpr std::int32_t kSlotCount = 256;
+inline constexpr std::int32_t kMaxFormulaLength = 150;
+
 // Dimensions the slot table for slots 0..n; every slot starts empty and valid.
 void InitF(std::int32_t n);
 

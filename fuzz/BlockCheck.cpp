@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
+#include "formula/testing/KernelCopies.h"
 
 namespace FuzzChecks {
 

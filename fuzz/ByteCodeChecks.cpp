@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "formula/CalcF.h"
 #include "formula/F_mdl.h"
+#include "formula/ProgramTable.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
 #include "formula/tests/reference/ReferenceBuilder.h"

@@ -6,6 +6,15 @@ build, apart from what each build gives every source alike: CMAKE_CXX_FLAGS
 one build sets for an engine source and the other does not would have the
 fuzzers test other code than the program runs.
 
+The fuzz targets link the engine's own library targets, so a flag set on a
+target reaches both builds alike; what the targets cannot guarantee is a flag
+that depends on the compiler, the build type or an option: the program's
+build uses g++ in Release, the fuzz build clang in Debug, and a generator
+expression such as $<CXX_COMPILER_ID:GNU> or $<CONFIG:Release>, a branch on
+PLOTIKS_FUZZ or a source property set under a condition would compile the
+engine differently in the two without any target changing. That is what this
+check catches.
+
     scripts/compare-engine-flags.py build build-asan
 
 Both folders need compile_commands.json; the second must be instrumented for

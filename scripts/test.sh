@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the code style, builds everything and runs
-# every test: the static checks of the core libraries, the installed tree and
-# the Debian package, a project that embeds this one, then the tests under
+# every test: the static checks of the core libraries, then the tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer with a short run of each
-# fuzz target, and last the tests of the release build.
+# fuzz target, and last the tests of the release build, among them the
+# installed tree, the Debian package and a project that embeds this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,18 +23,31 @@ find . -path ./.git -prune -o -path './build*' -prune -o \( -name '*.cpp' -o -na
   xargs -0 clang-format-14 --dry-run --Werror
 
 echo "== layers =="
-# machine/ is the bottom of the engine and includes nothing above it; interval/
-# nothing but machine/ and the byte code; outside formula/ only the public
-# headers (F_mdl.h, EncloseF.h) and the byte code's vocabulary are used
-# (tests and fuzz targets may reach inside).
+# Each folder of formula/ includes its own files and those of the layers
+# below it, never one above: machine/ is the bottom; translate/, compiled/
+# and interval/ stand on it; compiled/point/ and compiled/block/ on the
+# rest of compiled/; only formula/ itself joins them, and nothing of the
+# engine uses the test aids of formula/testing/. ByteCode.h, the byte
+# code's vocabulary, is open to all. Outside formula/ only the public headers
+# are used (tests and fuzz targets may reach inside).
+formula_layers=(
+  'formula|formula/|formula/(machine|translate|interval|compiled|compiled/point|compiled/block)/'
+  'formula/machine|formula/machine/'
+  'formula/translate|formula/(machine|translate)/'
+  'formula/interval|formula/(machine|interval)/'
+  'formula/compiled|formula/(machine|compiled)/'
+  'formula/compiled/point|formula/(machine|compiled|compiled/point)/'
+  'formula/compiled/block|formula/(machine|compiled|compiled/block)/'
+)
 layer_faults=$(
-  grep -rnE '#include "formula/((translate|compiled)/|[^/]+\.h")' formula/machine |
-    grep -v '#include "formula/ByteCode.h"' || true
+  for rule in "${formula_layers[@]}"; do
+    folder=${rule%%|*} allowed=${rule#*|}
+    [ -d "$folder" ] || continue
+    grep -nE '#include "formula/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+      grep -vE "#include \"(formula/ByteCode\.h|($allowed)[^/]+)\"" || true
+  done
   grep -rnE --include='*.cpp' --include='*.h' '#include "formula/' search ui bench main.cpp |
-    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|ByteCode|EncloseF)\.h"' || true
-  # the enclosures stand on the machine alone
-  grep -rnE '#include "formula/' formula/interval |
-    grep -vE '#include "formula/(machine/[^"]+|interval/[^"]+|ByteCode\.h)"' || true
+    grep -v '/tests/' | grep -vE '#include "formula/(F_mdl|EncloseF|ByteCode)\.h"' || true
 )
 if [ -n "$layer_faults" ]; then
   echo "$layer_faults" >&2
@@ -64,68 +77,16 @@ echo "== clang-tidy on the core libraries =="
 # Only the compile commands are needed: the core has no generated sources.
 # Any finding is an error (.clang-tidy); the command of every file and the
 # count of suppressed warnings are noise.
-cmake --preset release >/dev/null
+# The release build also carries the embedding, package and installed-tree
+# checks as labelled tests (ctest -L embed, -L package, -L installed), run
+# with the others at the end.
+cmake --preset release -DPLOTIKS_SYSTEM_CHECKS=ON >/dev/null
 tidy_status=0
 run-clang-tidy-14 -p build -quiet -j "$jobs" "^$PWD/(formula|search)/.*\.cpp$" \
   >"$scratch/tidy.log" 2>&1 || tidy_status=$?
 grep -v -e '^clang-tidy-14 ' -e '^[0-9]* warnings\? generated\.$' "$scratch/tidy.log" || true
 if [ "$tidy_status" -ne 0 ]; then
   echo "clang-tidy found problems in the core libraries" >&2
-  exit 1
-fi
-
-echo "== Debian package and installed tree =="
-deb=$(scripts/package.sh)
-DESTDIR="$scratch/root" cmake --install build-package --prefix /usr >/dev/null
-root="$scratch/root/usr"
-for file in bin/plotiks \
-            share/applications/org.plotiks.Plotiks.desktop \
-            share/icons/hicolor/scalable/apps/org.plotiks.Plotiks.svg \
-            share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.plotiks.Plotiks.png \
-            share/metainfo/org.plotiks.Plotiks.metainfo.xml \
-            share/doc/plotiks/copyright share/doc/plotiks/changelog.gz \
-            share/man/man1/plotiks.1.gz; do
-  if [ ! -s "$root/$file" ]; then
-    echo "not installed: $file" >&2
-    exit 1
-  fi
-done
-if readelf -d "$root/bin/plotiks" | grep -E 'R(UN)?PATH'; then
-  echo "the installed program keeps a search path of the build" >&2
-  exit 1
-fi
-desktop-file-validate "$root/share/applications/org.plotiks.Plotiks.desktop"
-appstreamcli validate --no-net "$root/share/metainfo/org.plotiks.Plotiks.metainfo.xml"
-appstreamcli validate-tree --no-net "$scratch/root"
-lintian --fail-on error,warning "$deb"
-# The Qt libraries the program links reach the package's dependencies.
-depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6svg6 libqt6printsupport6; do
-  if ! grep -qw "$library" <<<"$depends"; then
-    echo "the package does not depend on $library: $depends" >&2
-    exit 1
-  fi
-done
-# The package holds exactly the installed files, and apt can meet its
-# dependencies (a simulated install: nothing is changed on this machine).
-if ! diff <(cd "$scratch/root" && find . -type f | sort) \
-          <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort); then
-  echo "the package and the installed tree hold different files" >&2
-  exit 1
-fi
-if ! out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1); then
-  echo "$out" >&2
-  echo "apt cannot meet the dependencies of the package" >&2
-  exit 1
-fi
-echo "$deb"
-
-echo "== embedded in another project =="
-cmake -S tests/embed -B "$scratch/embed" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$scratch/embed" --target embed_check
-"$scratch/embed/embed_check"
-if ! ctest --test-dir "$scratch/embed" -N | grep -qx 'Total Tests: 0'; then
-  echo "the embedded project added tests to the outer one" >&2
   exit 1
 fi
 

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "formula/CalcF.h"
 #include "formula/F_mdl.h"
-#include "formula/machine/Disassemble.h"
+#include "formula/ProgramTable.h"
 #include "formula/machine/Evaluator.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/testing/Disassemble.h"
+#include "formula/testing/ProgramText.h"
 
 namespace F_mdl::evaluator_testing {
 

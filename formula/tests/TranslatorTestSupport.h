@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
-#include "formula/machine/Disassemble.h"
+#include "formula/testing/Disassemble.h"
 #include "formula/translate/TranslatorState.h"
 
 namespace F_mdl::testing_support {

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
+#include "formula/testing/KernelCopies.h"
 #include "formula/tests/EvaluationSamples.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 

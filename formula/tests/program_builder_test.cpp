@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "formula/CalcF.h"
 #include "formula/F_mdl.h"
+#include "formula/ProgramTable.h"
 #include "formula/compiled/ProgramBuilder.h"
-#include "formula/compiled/ProgramText.h"
-#include "formula/machine/Disassemble.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/testing/Disassemble.h"
+#include "formula/testing/ProgramText.h"
 #include "formula/tests/EvaluationSamples.h"
 #include "formula/tests/EvaluatorTestSupport.h"
 #include "formula/tests/reference/ReferenceBuilder.h"

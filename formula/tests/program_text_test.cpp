@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/CalcF.h"
 #include "formula/F_mdl.h"
-#include "formula/machine/Disassemble.h"
+#include "formula/testing/Disassemble.h"
+#include "formula/testing/ProgramText.h"
 
 namespace F_mdl {
 namespace {

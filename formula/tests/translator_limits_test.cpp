@@ -11,6 +11,7 @@
 
 #include "formula/F_mdl.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/testing/TranslatorAids.h"
 #include "formula/tests/TranslatorTestSupport.h"
 #include "formula/translate/BracketPasses.h"
 #include "formula/translate/ParseF.h"

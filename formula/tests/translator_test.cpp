@@ -13,8 +13,8 @@
 
 #include "formula/ByteCode.h"
 #include "formula/F_mdl.h"
-#include "formula/machine/Disassemble.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/testing/Disassemble.h"
 #include "formula/tests/TranslatorTestSupport.h"
 #include "formula/translate/BracketPasses.h"
 #include "formula/translate/ParseF.h"

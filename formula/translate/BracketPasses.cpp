@@ -7,11 +7,15 @@
 #include <array>
 #include <cstring>
 
+#include "formula/translate/TextInsertion.h"
 #include "formula/translate/TranslatorMessages.h"
 #include "formula/translate/TranslatorState.h"
 
 namespace F_mdl {
 namespace {
+
+// Returned by the Wrap steps when an insertion would overflow the working text.
+constexpr std::int32_t kWrapFailed = -1;
 
 // Characters above this code are letters or "^" once the text is normalised.
 constexpr char kLastNonLetter = '@';
@@ -69,20 +73,6 @@ bool NameLetterFollowedWell(std::int32_t i) {
   return IsLetter(next) || next == '^' || next == '(';
 }
 
-// InsertChar, inline for the Wrap steps.
-inline bool Insert(std::int32_t p, char c) {
-  TranslatorState& state = Translator();
-  const std::int32_t end = state.FBufEnd;
-  if (end + 1 >= static_cast<std::int32_t>(kBufSize) || p < 0 || p > end + 1) {
-    return Fail(kMsgTooComplex);
-  }
-  char* at = state.FBuf.data() + p;
-  std::memmove(at + 1, at, static_cast<std::size_t>(end + 1 - p));
-  *at = c;
-  state.FBufEnd = static_cast<std::uint8_t>(end + 1);
-  return false;
-}
-
 // What each byte is to the scans of WrapOperation: a bracket, an operator
 // that ends an operand, or a character inside one.
 enum class OperandChar : std::uint8_t { kInside, kOpen, kClose, kStop };
@@ -122,7 +112,7 @@ std::int32_t WrapOperation(std::int32_t i) {
     }
   }
   if (j < 0) return next;  // the operand starts the text
-  if (Insert(j + 1, '(')) return kWrapFailed;
+  if (InsertIntoText(j + 1, '(')) return kWrapFailed;
 
   // The operator now stands at i + 1; the right operand begins at i + 2.
   std::int32_t k = i + 2;
@@ -138,18 +128,16 @@ std::int32_t WrapOperation(std::int32_t i) {
       break;
     }
   }
-  if (Insert(k, ')')) return kWrapFailed;
+  if (InsertIntoText(k, ')')) return kWrapFailed;
   return i + 3;  // past the operator and the right operand's first character
 }
 
-}  // namespace
-
-bool InsertChar(std::int32_t p, char c) { return Insert(p, c); }
-
+// The per-occurrence steps: each takes the scan position of a name letter, a
+// "^", or a "*" or "/", and returns where its pass goes on (or kWrapFailed).
 std::int32_t WrapFunc(std::int32_t i) {
   bool opened = false;
   if (i > 0 && BufAt(i - 1) != '(') {
-    if (Insert(i, '(')) return kWrapFailed;
+    if (InsertIntoText(i, '(')) return kWrapFailed;
     opened = true;
   }
   // Step over the name (and the inserted bracket) onto its argument's "(".
@@ -165,7 +153,7 @@ std::int32_t WrapFunc(std::int32_t i) {
       if (c == '(') ++depth;
       if (c == ')') --depth;
       if (depth == 0) {
-        if (Insert(k + 1, ')')) return kWrapFailed;
+        if (InsertIntoText(k + 1, ')')) return kWrapFailed;
         break;
       }
     }
@@ -176,8 +164,6 @@ std::int32_t WrapFunc(std::int32_t i) {
 std::int32_t WrapPow(std::int32_t i) { return WrapOperation<IsAnyOperator>(i); }
 
 std::int32_t WrapMulDiv(std::int32_t i) { return WrapOperation<IsSign>(i); }
-
-namespace {
 
 // What WrapAllCalls made of the text.
 enum class CallPass { kDone, kFailed, kUnusual };
@@ -224,10 +210,10 @@ constexpr std::array<InName, 256> kInName = [] {
   return table;
 }();
 
-// Passes 1 and 2 in one copy of the text into gCallCopy, left to right: what
-// the check and WrapFunc's loop leave in place, for every text in which each
-// call WrapFunc brackets has an argument that opens with "(" or is one
-// character. Its closing bracket then goes right after the partner of that
+// The function-name check and the brackets around calls in one copy of the
+// text into gCallCopy, left to right: what WrapCallsInPlace leaves in place, for every text in
+// which each call WrapFunc brackets has an argument that opens with "(" or is one character. Its
+// closing bracket then goes right after the partner of that
 // "(" in the text as it stands (the brackets of other calls never lie between
 // them), or right after the character, so it is kept as the depth at which it
 // falls due instead of being found by a count. An argument that opens with
@@ -328,7 +314,9 @@ CallPass WrapAllCalls() {
   return CallPass::kDone;
 }
 
-// Passes 1 and 2 as the rule states them, in place.
+// The function-name check (NameLetterFollowedWell at every name letter),
+// then WrapFunc at every name letter, in place: the slow form that
+// WrapAllCalls stands for.
 bool WrapCallsInPlace() {
   const char* text = Text();
   for (std::int32_t i = 0, end = End(); i <= end; ++i) {

@@ -3,12 +3,7 @@
 // are put into brackets of their own in the working text.
 #pragma once
 
-#include <cstdint>
-
 namespace F_mdl {
-
-// Returned by the Wrap steps when an insertion would overflow the working text.
-inline constexpr std::int32_t kWrapFailed = -1;
 
 // Function-name check, brackets around function calls, first-character check
 // for "^", brackets around powers. True when it failed (message written).
@@ -17,15 +12,5 @@ bool BracketFuncPow();
 // First-character check for "*" and "/", brackets around products and
 // quotients. True when it failed (message written).
 bool BracketMulDiv();
-
-// Moves FBuf[p..FBufEnd] one position right and stores c at p. True (with the
-// too-complex message) when the working text is full or p lies outside 0..FBufEnd+1.
-bool InsertChar(std::int32_t p, char c);
-
-// The per-occurrence steps: each takes the scan position of a name letter, a
-// "^", or a "*" or "/", and returns where its pass goes on (or kWrapFailed).
-std::int32_t WrapFunc(std::int32_t i);
-std::int32_t WrapPow(std::int32_t i);
-std::int32_t WrapMulDiv(std::int32_t i);
 
 }  // namespace F_mdl

@@ -109,8 +109,8 @@ constexpr Word BytesEqual(Word bytes, unsigned c) { return BytesIn(bytes, c, c);
 constexpr bool kWordsInTextOrder = std::endian::native == std::endian::little;
 constexpr Word RunningCount(Word tops) { return (tops >> 7) * kOnes; }
 
-// The bytes that steps 3.1 to 3.3 keep as they are: the alphabet without the
-// comma and the capitals.
+// The bytes that normalising keeps as they are: the alphabet without the
+// comma (which becomes a point) and the capitals (which become small letters).
 constexpr Word KeptAsTyped(Word bytes) {
   return (BytesIn(bytes, '(', '9') & ~BytesEqual(bytes, ',')) | BytesEqual(bytes, '^') |
          BytesIn(bytes, 'a', 'z');
@@ -137,7 +137,9 @@ static_assert(DepthAfter(0x2929292928282828u, 0) == 0);   // "(((())))"
 static_assert(DepthAfter(0x2828282829292929u, 3) == -1);  // "))))(((("
 static_assert(DepthAfter(0x2828282829292929u, 4) == 4);
 
-// Step 3 on one character. True when it failed (message written).
+// One character normalised and appended to FBuf: a space dropped, a character
+// outside the alphabet refused, the depth kept for the closing-bracket check.
+// True when it failed (message written).
 template <class Chars>
 bool TakeChar(const Chars& chars, std::size_t i, char* buf, std::size_t& j, std::int32_t& depth) {
   const char code = chars.NormalForm(i);
@@ -151,7 +153,9 @@ bool TakeChar(const Chars& chars, std::size_t i, char* buf, std::size_t& j, std:
   return false;
 }
 
-// Steps 1 to 6 on the text's first characters, at most one more than allowed.
+// The whole normalisation of the text's first characters, at most one more
+// than allowed: the length checks, every character through TakeChar, and the
+// checks of the empty result and of unclosed brackets at the end.
 // chars comes by value and its size is read once: a store into FBuf could
 // alias anything reached through a reference, and would force a reload of
 // both at every character.
@@ -168,8 +172,8 @@ bool Normalise(const Chars chars) {
   std::size_t i = 0;
   if constexpr (Chars::kWords && kWordsInTextOrder) {
     // Eight characters at once while all of them are kept as typed and their
-    // closing brackets cannot take the depth below 0: step 3 then only
-    // copies them and counts their brackets.
+    // closing brackets cannot take the depth below 0: TakeChar would then
+    // only copy them and count their brackets.
     for (; i + sizeof(Word) <= count; i += sizeof(Word)) {
       const Word bytes = chars.WordAt(i);
       const std::int32_t depthAfter = DepthAfter(bytes, depth);

@@ -22,28 +22,8 @@ std::int32_t LastCode(const Slot& slot) {
 
 }  // namespace
 
-void MatchBracket(std::int32_t i) {
-  Slot& slot = CurrentSlot();
-  auto& code = slot.FCode;
-  const std::uint8_t opening = code[static_cast<std::size_t>(i)];
-  code[static_cast<std::size_t>(i)] = kOpenCode;
-  std::int32_t depth = 0;
-  for (std::int32_t k = i + 1; k <= LastCode(slot); ++k) {
-    const std::uint8_t c = code[static_cast<std::size_t>(k)];
-    if (IsPendingOpen(c)) {
-      ++depth;
-    } else if (c == kPendingClose) {
-      if (depth == 0) {
-        code[static_cast<std::size_t>(k)] = ResolvedClose(opening);
-        return;
-      }
-      --depth;
-    }
-  }
-}
-
 // One pass with a stack of the openings not yet closed: a closing belongs to
-// the latest of them, which is the partner MatchBracket's count finds, and an
+// the latest of them, the partner a count of the levels between would find, and an
 // opening becomes kOpenCode whether or not a partner follows.
 void ResolveBrackets() {
   Slot& slot = CurrentSlot();

@@ -177,21 +177,30 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Extremum: single behaviours.
 
-TEST(ExtremumEnds, ReversedIntervalLeavesTheLargerEndInB) {
+// What the search leaves in b: the larger end, whichever order the ends
+// came in.
+struct EndsCase {
+  const char* name;
+  float a;
+  float b;
+  float bAfter;
+};
+
+class ExtremumEndsInB : public testing::TestWithParam<EndsCase> {};
+
+TEST_P(ExtremumEndsInB, LeavesTheLargerEnd) {
+  const EndsCase& c = GetParam();
   Translate({"sin(x)"});
-  float b = 1;
+  float b = c.b;
   double x = kUntouched;
-  ASSERT_TRUE(FindExtremum(0, true, 2, b, 0.1, x));
-  EXPECT_EQ(b, 2.0F);
+  ASSERT_TRUE(FindExtremum(0, true, c.a, b, 0.1, x));
+  EXPECT_EQ(b, c.bAfter);
 }
 
-TEST(ExtremumEnds, OrderedIntervalLeavesBAlone) {
-  Translate({"sin(x)"});
-  float b = 2;
-  double x = kUntouched;
-  ASSERT_TRUE(FindExtremum(0, true, 1, b, 0.1, x));
-  EXPECT_EQ(b, 2.0F);
-}
+INSTANTIATE_TEST_SUITE_P(Search, ExtremumEndsInB,
+                         testing::Values(EndsCase{"ReversedIntervalLeavesTheLargerEndInB", 2, 1, 2},
+                                         EndsCase{"OrderedIntervalLeavesBAlone", 1, 2, 2}),
+                         CaseName{});
 
 TEST(ExtremumEnds, SameMaximumFromBothEnds) {
   Translate({"4-(x-0.7)^2"});

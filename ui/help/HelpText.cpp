@@ -8,15 +8,6 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// The lists are laid out in fixed columns for a monospaced reading; counts
-// are characters before the column.
-constexpr qsizetype kOperatorIndent = 4;
-constexpr qsizetype kOperatorNameColumn = 15;
-constexpr qsizetype kGroupIndent = 4;
-constexpr qsizetype kSubgroupIndent = 8;
-constexpr qsizetype kFunctionIndent = 12;
-constexpr qsizetype kFunctionNameColumn = 35;
-
 const QString kArgument = QStringLiteral(" (выражение)");
 
 struct Entry {
@@ -149,15 +140,14 @@ QString BuildHelpText() {
         << QStringLiteral("вычислить, Max, Min и поиск пересечения заканчиваются неудачей.")
         << QStringLiteral("Если на участке несколько пересечений, поиск пересечения также")
         << QStringLiteral("заканчивается неудачей.")
+        << QStringLiteral("\"Интеграл\" пишет интеграл (S) и площадь на участке и закрашивает её;")
+        << QStringLiteral("\"Таблица значений…\" - таблица значений отмеченных функций на участке.")
         << QStringLiteral("Команды \"Копировать рисунок\" (Ctrl+Shift+C), \"Сохранить рисунок…\"")
         << QStringLiteral("(Ctrl+S: PNG, SVG или PDF, а по расширению имени также JPEG или BMP)")
         << QStringLiteral("и \"Печать…\" (Ctrl+P) берут весь график, без указателя и выделения;")
         << QStringLiteral("в PDF и на печати единица равна 1 см, если график при этом не меньше")
-        << QStringLiteral("8 см и умещается на листе, иначе он занимает весь лист.")
-        << QStringLiteral(
-               "\"Особые точки\" (Ctrl+I): серые кружки у нулей, экстремумов, пересечений;")
-        << QStringLiteral("Page Down и Page Up - к соседней точке, щелчок - в строку состояния.")
-        << QString() << QStringLiteral("ОПЦИИ") << QString()
+        << QStringLiteral("8 см и умещается на листе, иначе он занимает весь лист.") << QString()
+        << QStringLiteral("ОПЦИИ") << QString()
         << QStringLiteral("Сетка - показать или скрыть вспомогательные линии вдоль обеих осей")
         << QStringLiteral("и сами оси.")
         << QStringLiteral("Жирные линии - толстые линии графиков для слабовидящих.")

@@ -11,6 +11,8 @@ const QString kOtherName = QStringLiteral("Other1_mnu_%1");
 const QString kMaxText = QStringLiteral("Максимум");
 const QString kMinText = QStringLiteral("Минимум");
 const QString kCrossText = QStringLiteral("Пересечение с ");
+const QString kIntegralText = QStringLiteral("Интеграл");
+const QString kTableText = QStringLiteral("Таблица значений…");
 const QString kTitleOpen = QStringLiteral("[ ");
 const QString kTitleClose = QStringLiteral(" ]");
 const QString kPointsText = QStringLiteral("Особые точки");
@@ -39,6 +41,11 @@ ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
 
   AddOther(kAxisText);
 
+  integralItem_ = menu_->addAction(kIntegralText);
+  integralItem_->setObjectName(QStringLiteral("Integral_mnu"));
+  tableItem_ = menu_->addAction(kTableText);
+  tableItem_->setObjectName(QStringLiteral("Tablica_mnu"));
+
   // An option of the plot rather than a command on the interval; the window
   // takes its key as well.
   pointsItem_ = menu_->addAction(kPointsText);
@@ -61,6 +68,8 @@ ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
 
   connect(maxItem_, &QAction::triggered, this, &ContextMenu::MaxChosen);
   connect(minItem_, &QAction::triggered, this, &ContextMenu::MinChosen);
+  connect(integralItem_, &QAction::triggered, this, &ContextMenu::IntegralChosen);
+  connect(tableItem_, &QAction::triggered, this, &ContextMenu::TableChosen);
   connect(copyItem_, &QAction::triggered, this, &ContextMenu::CopyPictureChosen);
   connect(saveItem_, &QAction::triggered, this, &ContextMenu::SavePictureChosen);
   connect(printItem_, &QAction::triggered, this, &ContextMenu::PrintPictureChosen);

@@ -1,9 +1,10 @@
 // MainMenu: the popup of an interval selection on the plot. A disabled title
 // with the current formula, the maximum and minimum commands, and the
 // crossing submenu with the Other1_mnu family: item 0 is the X axis, item k
-// the formula of list entry k - 1; then the option that shows the points of
-// interest. After them, past a separator, the three
-// commands that take the picture of the plot out of the program.
+// the formula of list entry k - 1; then the integral over the interval, the
+// table of values and the option that shows the points of interest. After
+// them, past a separator, the three commands that take the picture of the
+// plot out of the program.
 #pragma once
 
 #include <QObject>
@@ -33,6 +34,8 @@ class ContextMenu : public QObject {
   QAction* maxF_mnu() const { return maxItem_; }
   QAction* minF_mnu() const { return minItem_; }
   QMenu* Peresechenie_mnu() const { return crossMenu_; }
+  QAction* Integral_mnu() const { return integralItem_; }
+  QAction* Tablica_mnu() const { return tableItem_; }
   QAction* OsobyeTochki_mnu() const { return pointsItem_; }
   QAction* CopyPicture_mnu() const { return copyItem_; }
   QAction* SavePicture_mnu() const { return saveItem_; }
@@ -54,6 +57,8 @@ class ContextMenu : public QObject {
   void MaxChosen();
   void MinChosen();
   void OtherChosen(int k);
+  void IntegralChosen();
+  void TableChosen();
   void CopyPictureChosen();
   void SavePictureChosen();
   void PrintPictureChosen();
@@ -66,6 +71,8 @@ class ContextMenu : public QObject {
   QAction* maxItem_;
   QAction* minItem_;
   QMenu* crossMenu_;
+  QAction* integralItem_;
+  QAction* tableItem_;
   QAction* pointsItem_;
   QAction* copyItem_;
   QAction* saveItem_;

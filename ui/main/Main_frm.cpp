@@ -65,7 +65,7 @@ const QString kFLstName = QStringLiteral("Список графиков");
 // A toggle is named by what it turns on; its checked state tells the rest.
 const QString kBestVidName = QStringLiteral("Рисовать графики точками");
 
-constexpr int kFormulaMaxLength = 150;
+constexpr int kFormulaMaxLength = F_mdl::kMaxFormulaLength;
 constexpr int kKursorFontPoints = 9;
 constexpr int kTogglePicturePixels = 19;
 constexpr double kSmallestCaptionPoints = 6.0;
@@ -173,6 +173,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpPointer();
   SetUpKeys();
   SetUpMark();
+  SetUpIntegral();
   SetUpPictureCommands();
   SetUpPoints();
   StartUp();
@@ -181,6 +182,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
 Main_frm::~Main_frm() {
   // The dialog talks to this window; it must not outlive the window's own part.
   delete chastnoe_.data();
+  DeleteTable();
   // Nor may the plot's events reach it once only the QWidget part is left:
   // deleting the plot takes its focus away.
   delete gestures_;

@@ -11,6 +11,7 @@
 //   Main_frm_Mark.cpp      the mark of a found point on the plot
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
 //   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
+//   Main_frm_Integral.cpp  the integral with its shading, the table of values
 //   Main_frm_Points.cpp    the points of interest over the plot
 #pragma once
 
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "formula/F_mdl.h"
 #include "ui/main/GestureHost.h"
 #include "ui/main/PlotPoints.h"
 #include "ui/main/StatusLine.h"
@@ -27,6 +29,7 @@
 class Chastnoe_frm;
 class ContextMenu;
 class FoundMarkView;
+class IntegralShadeView;
 class LineMarker;
 class PictureDialogs;
 class PlotCanvas;
@@ -39,6 +42,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
+class Tablica_frm;
 struct PlotPicture;
 struct PlotRequest;
 struct WindowLayout;
@@ -51,7 +55,7 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost, pr
 
  public:
   // The most formulas the list holds: one per translator slot 0..255.
-  static constexpr int kMaxEntries = 256;
+  static constexpr int kMaxEntries = F_mdl::kSlotCount;
 
   explicit Main_frm(QWidget* parent = nullptr);
   ~Main_frm() override;
@@ -167,6 +171,15 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost, pr
   void MarkFoundAt(std::int32_t slot, double x);  // at the slot's value there, if it has one
   void ForgetMark();
 
+  // Main_frm_Integral.cpp: the integral's command and its shading (a mark
+  // like the found point's, forgotten with it), the table of values.
+  void SetUpIntegral();
+  void Integral_mnu_Click();
+  void Tablica_mnu_Click();
+  void ForgetShade();
+  void RefreshTable();  // after any change of the list's slots or ticks
+  void DeleteTable();   // before the window's own part goes
+
   // Main_frm_Keys.cpp
   void SetUpKeys();
 
@@ -201,6 +214,8 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost, pr
   ContextMenu* MainMenu = nullptr;
   QPointer<Chastnoe_frm> chastnoe_;
   FoundMarkView* foundMark_ = nullptr;
+  IntegralShadeView* integralShade_ = nullptr;
+  QPointer<Tablica_frm> table_;
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
   // The pointer, the keyboard cursor and the interval on Picture1.
   PlotGestures* gestures_ = nullptr;

@@ -65,6 +65,7 @@ bool Main_frm::CommitPendingEdit(std::int32_t entry) {
 
 void Main_frm::ApplyChanges(bool Redraw, bool PlayBeep) {
   if (CommitPendingEdit(F_lst->currentRow())) {
+    RefreshTable();
     RefreshStatus(PlayBeep);
     if (Chastnoe_check->isChecked() && chastnoe_) chastnoe_->SetChastnoe();
   }
@@ -90,6 +91,7 @@ void Main_frm::F_lst_Click() {
   state_.CurF = n;
   EnterF_txt->setText(EntryText(n));
   state_.ListBusy = false;
+  RefreshTable();  // a translation, and the current entry's colour
 }
 
 void Main_frm::F_lst_KeepHighlight() {
@@ -116,6 +118,7 @@ void Main_frm::F_lst_ItemCheck(QListWidgetItem* item) {
     Prorisovka(true);
   }
   state_.ListBusy = false;
+  RefreshTable();
 }
 
 void Main_frm::Add_cmnd_Click() {
@@ -141,6 +144,7 @@ void Main_frm::Add_cmnd_Click() {
   state_.CurF = n;
   state_.ListBusy = false;
   Prorisovka(true);
+  RefreshTable();
 }
 
 void Main_frm::Del_cmnd_Click() {
@@ -168,6 +172,7 @@ void Main_frm::Del_cmnd_Click() {
   state_.CurF = current;
   state_.ListBusy = false;
   Prorisovka(true);
+  RefreshTable();
 }
 
 void Main_frm::Chastnoe_check_Click() {

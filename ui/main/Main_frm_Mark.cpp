@@ -1,8 +1,10 @@
 // The mark of a found point: set by the context menu's commands and by the
 // point-value dialog, and forgotten when its formula is edited, unticked or
 // deleted, when the current entry changes, or when the next search or point
-// takes its place. It belongs to the current formula and is drawn in its
-// colour; it changes nothing else: neither the status line nor the view.
+// takes its place. The shading of an integral is a mark of the same kind:
+// one of the two at a time. It belongs to the current formula and is drawn
+// in its colour; it changes nothing else: neither the status line nor the
+// view.
 #include <QListWidget>
 
 #include "formula/F_mdl.h"
@@ -27,6 +29,7 @@ void Main_frm::MarkFound(double x, double y) {
   const QString label = QStringLiteral("(") + ui::FormatPicture(x, kMarkPicture) +
                         QStringLiteral("; ") + ui::FormatPicture(y, kMarkPicture) +
                         QStringLiteral(")");
+  ForgetShade();  // one mark at a time
   foundMark_->Show(FoundMark{x, y, label, kCurrentColour});
   gestures_->MarkChanged();
 }
@@ -42,6 +45,7 @@ void Main_frm::MarkFoundAt(std::int32_t slot, double x) {
 
 void Main_frm::ForgetMark() {
   if (foundMark_) foundMark_->Forget();
+  ForgetShade();
 }
 
 void Main_frm::MarkPoint(float x, float y) {

@@ -1,8 +1,8 @@
-// The picture commands: the plot as shown, with the mark of a found point,
-// copied to the clipboard, saved as PNG, SVG or PDF, or printed with the
-// ticked formulas under it. They act on the whole plot whatever interval was
-// selected. A saved file is told on the status line; otherwise they leave it
-// to the menu's usual restoring.
+// The picture commands: the plot as shown, with the mark of a found point
+// or the shading of an integral, copied to the clipboard, saved as PNG, SVG
+// or PDF, or printed with the ticked formulas under it. They act on the
+// whole plot whatever interval was selected. A saved file is told on the
+// status line; otherwise they leave it to the menu's usual restoring.
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -26,6 +26,7 @@
 #include "ui/picture/PlotPicture.h"
 #include "ui/picture/PlotTracer.h"
 #include "ui/plot/FoundMark.h"
+#include "ui/plot/IntegralShade.h"
 #include "ui/plot/PlotCanvas.h"
 #include "ui/plot/PlotColours.h"
 #include "ui/plot/PlotRenderer.h"
@@ -84,6 +85,17 @@ PlotPicture Main_frm::CurrentPicture() const {
       QPainter painter(&picture.screen);
       PaintFoundMark(painter, Picture1->World(), *picture.mark, picture.lineWidth,
                      picture.devicePixelRatio, picture.background);
+      painter.end();
+      picture.screen.setDevicePixelRatio(picture.devicePixelRatio);
+    }
+  }
+  if (integralShade_ && integralShade_->Shade()) {
+    picture.shade = *integralShade_->Shade();
+    if (!picture.screen.isNull()) {
+      picture.screen.setDevicePixelRatio(1.0);
+      QPainter painter(&picture.screen);
+      PaintIntegralShade(painter, Picture1->World(), *picture.shade, picture.background,
+                         picture.devicePixelRatio);
       painter.end();
       picture.screen.setDevicePixelRatio(picture.devicePixelRatio);
     }

@@ -23,6 +23,7 @@
 #include "ui/main/ViewState.h"
 #include "ui/main/ViewText.h"
 #include "ui/plot/FoundMark.h"
+#include "ui/plot/IntegralShade.h"
 #include "ui/plot/KeyboardCursor.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PlotCanvas.h"
@@ -181,6 +182,14 @@ void PlotGestures::HidePointerReadout() {
 // it (FoundMarkLabelBox); none while there is no mark or its point is out of
 // the view, which leaves no label.
 std::optional<QRectF> PlotGestures::MarkLabelBox() {
+  // The shading of an integral is the other mark there can be.
+  if (const auto* shade = canvas_.findChild<IntegralShadeView*>(); shade && shade->Shade()) {
+    const double scale = canvas_.devicePixelRatioF();
+    const QRectF box = IntegralShadeLabelBox(canvas_.World(), *shade->Shade(), scale, &canvas_);
+    if (box.isEmpty()) return std::nullopt;
+    return QRectF(box.topLeft() / scale, box.size() / scale)
+        .adjusted(-kLabelMargin, -kLabelMargin, kLabelMargin, kLabelMargin);
+  }
   if (!foundMark_) foundMark_ = canvas_.findChild<FoundMarkView*>();
   if (!foundMark_ || !foundMark_->Mark()) return std::nullopt;
   const FoundMark& mark = *foundMark_->Mark();

@@ -46,6 +46,10 @@ void PaintPicture(QPainter& painter, const PlotPicture& picture, const QRectF& t
     painter.setPen(pen);
     painter.drawPolyline(line.at);
   }
+  if (picture.shade) {
+    PaintIntegralShade(painter, picture.frame, *picture.shade, picture.background,
+                       picture.devicePixelRatio);
+  }
   if (picture.mark) {
     PaintFoundMark(painter, picture.frame, *picture.mark, picture.lineWidth,
                    picture.devicePixelRatio, picture.background);

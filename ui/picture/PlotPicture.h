@@ -1,7 +1,8 @@
 // A picture of the plotting area as it is shown: background, grid, axes and
 // the ticked curves at the present width and mode, as lines, and the mark of
-// a found point; without the pointer readout and the selection markers. Painted onto any device at
-// any size, it gives the clipboard's, the files' and the printer's pictures.
+// a found point or the shading of an integral; without the pointer readout
+// and the selection markers. Painted onto any device at any size, it gives
+// the clipboard's, the files' and the printer's pictures.
 #pragma once
 
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include "ui/picture/PlotTracer.h"
 #include "ui/plot/FoundMark.h"
+#include "ui/plot/IntegralShade.h"
 #include "ui/plot/WorldFrame.h"
 
 class QPainter;
@@ -25,7 +27,8 @@ struct PlotPicture {
   int lineWidth = 1;              // logical pixels, 1 or 2
   std::vector<TracedLine> lines;
   std::optional<FoundMark> mark;
-  QImage screen;  // the area's pixels as shown, with the mark, device pixels
+  std::optional<IntegralShade> shade;
+  QImage screen;  // the area's pixels as shown, with the mark or shade, device pixels
   QString title;  // the drawn formulas, for a document's title
 
   // The area in device pixels and in logical ones.

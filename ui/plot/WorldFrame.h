@@ -9,7 +9,7 @@
 #include "search/SingleRange.h"
 
 // World positions computed in double reach the view state as singles.
-using single_range::SaturateToSingle;
+inline float SaturateToSingle(double value) { return single_range::SaturateToSingle(value); }
 
 class WorldFrame {
  public:

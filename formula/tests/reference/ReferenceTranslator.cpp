@@ -1,7 +1,8 @@
-// The old translator's stages, one after another, as they were: messages,
-// working storage, UTF-8, text preparation, the bracket passes, the
-// tokeniser and bracket resolution. Only the current slot differs: it is the
-// reference's own copy.
+// The old translator's stages that have since been rewritten, one after
+// another, as they were: text preparation, the bracket passes, the tokeniser
+// and bracket resolution. The messages, UTF-8 and the working storage's type
+// are the engine's own; the working storage itself and the current slot are
+// the reference's own copies, so that it never touches the engine's.
 // Input: a formula text and the slot it goes into.
 // Output: the slot and the working text as the old stages left them.
 #include "formula/tests/reference/ReferenceTranslator.h"
@@ -15,70 +16,13 @@
 #include <vector>
 
 #include "formula/ByteCode.h"
+#include "formula/translate/TranslatorMessages.h"
+#include "formula/translate/TranslatorState.h"
+#include "formula/translate/Utf8.h"
 
 namespace F_mdl::reference {
 
-// ---- TranslatorMessages ----------------------------------------
-
-inline constexpr std::string_view kMsgNoFormula = "Функция не задана";
-inline constexpr std::string_view kMsgMoreClosing =
-    "Закрытых скобок больше чем открытых; или неправильное закрытие скобки";
-inline constexpr std::string_view kMsgMoreOpening = "Открытых скобок больше чем закрытых";
-inline constexpr std::string_view kMsgInvalidCharPrefix =
-    "Недопустимый символ при написании функции:";
-inline constexpr std::string_view kMsgNoArgument =
-    "После имени функции в скобках должен быть указан аргумент";
-inline constexpr std::string_view kMsgPowerFirst =
-    "Первым не может быть знак возведения в степень: \" ^ \"";
-inline constexpr std::string_view kMsgMulDivFirst =
-    "Первыми не могут быть знаки \" * \" или \" / \"";
-inline constexpr std::string_view kMsgGrammar =
-    "Отсутствие арифметического знака или два знака подряд";
-inline constexpr std::string_view kMsgUnknownWordPrefix = "Невозможно идентифицировать символы:";
-// The fixed tables (working text, codes, constants) would overflow.
-inline constexpr std::string_view kMsgTooComplex = "Функция слишком сложная";
-// Asked about a slot number that the table does not hold.
-inline constexpr std::string_view kMsgNoSuchSlot = "Нет функции с таким номером";
-
-// The offending character (UTF-8) between a double quote and a space on each side.
-inline std::string InvalidCharMessage(std::string_view character) {
-  std::string message(kMsgInvalidCharPrefix);
-  message += "  \" ";
-  message += character;
-  message += " \"";
-  return message;
-}
-
-// The word the tokeniser could not read, quoted the same way.
-inline std::string UnknownWordMessage(std::string_view word) {
-  std::string message(kMsgUnknownWordPrefix);
-  message += " \" ";
-  message += word;
-  message += " \"";
-  return message;
-}
-
-// ---- TranslatorState -------------------------------------------
-
-inline constexpr std::uint8_t kClassOperator = 1;
-inline constexpr std::uint8_t kClassFunction = 2;
-inline constexpr std::uint8_t kClassBracket = 3;
-inline constexpr std::uint8_t kClassNumber = 4;
-inline constexpr std::uint8_t kClassX = 5;
-
-// Bracket codes kept in TokCode.
-inline constexpr std::uint8_t kOpenBracket = 1;
-inline constexpr std::uint8_t kCloseBracket = 2;
-
-struct TranslatorState {
-  std::array<char, kBufSize> FBuf{};  // working text; zeros after its end
-  std::uint8_t FBufEnd = 0;           // position of the last character
-  std::int32_t FPos = -1;             // last character consumed by the tokeniser
-  std::uint8_t FConstIdx = 0;         // constants stored so far
-  std::uint8_t TokClass = 0;
-  std::uint8_t TokCode = 0;
-  std::uint8_t FCur = 0;  // slot being translated
-};
+// ---- Working storage -------------------------------------------
 
 TranslatorState& Translator();
 
@@ -100,25 +44,6 @@ std::string WorkingText();
 // Replaces the working text (cut to FBuf's size), so that a later stage can be
 // run on a text the earlier ones would never produce.
 void SetWorkingText(std::string_view text);
-
-// ---- Utf8 ------------------------------------------------------
-
-inline constexpr char32_t kReplacementChar = U'\uFFFD';
-
-struct DecodedChar {
-  char32_t codePoint = 0;  // kReplacementChar when !valid
-  bool valid = true;
-};
-
-// The characters of text, at most maxChars of them (decoding stops there, so a
-// huge text costs no more than a short one). Each maximal ill-formed
-// subsequence yields one invalid character, as the Unicode standard
-// recommends, so a broken text never loses its well-formed neighbours.
-std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars);
-
-// The UTF-8 bytes of one code point (kReplacementChar for anything that is not
-// a Unicode scalar value).
-std::string EncodeUtf8(char32_t codePoint);
 
 // ---- BracketPasses ---------------------------------------------
 
@@ -204,107 +129,6 @@ void SetWorkingText(std::string_view text) {
   const std::size_t length = std::min(text.size(), kBufSize);
   std::copy_n(text.begin(), length, state.FBuf.begin());
   state.FBufEnd = static_cast<std::uint8_t>(length == 0 ? 0 : length - 1);
-}
-
-// ---- Utf8 ----------------------------------------------------
-
-namespace {
-
-constexpr std::uint8_t kContinuationLow = 0x80;
-constexpr std::uint8_t kContinuationHigh = 0xBF;
-constexpr char32_t kMaxCodePoint = 0x10FFFF;
-constexpr char32_t kSurrogateFirst = 0xD800;
-constexpr char32_t kSurrogateLast = 0xDFFF;
-
-// How many bytes follow a lead byte, and the allowed range of the first of
-// them; the narrow ranges rule out overlong forms, surrogates and values above
-// U+10FFFF. A zero count marks a byte that cannot start a character.
-struct LeadRule {
-  int trailing;
-  std::uint8_t secondLow;
-  std::uint8_t secondHigh;
-  char32_t initialBits;
-};
-
-LeadRule RuleFor(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return {1, kContinuationLow, kContinuationHigh, lead & 0x1Fu};
-  if (lead == 0xE0) return {2, 0xA0, kContinuationHigh, lead & 0x0Fu};
-  if (lead >= 0xE1 && lead <= 0xEC) return {2, kContinuationLow, kContinuationHigh, lead & 0x0Fu};
-  if (lead == 0xED) return {2, kContinuationLow, 0x9F, lead & 0x0Fu};
-  if (lead >= 0xEE && lead <= 0xEF) return {2, kContinuationLow, kContinuationHigh, lead & 0x0Fu};
-  if (lead == 0xF0) return {3, 0x90, kContinuationHigh, lead & 0x07u};
-  if (lead >= 0xF1 && lead <= 0xF3) return {3, kContinuationLow, kContinuationHigh, lead & 0x07u};
-  if (lead == 0xF4) return {3, kContinuationLow, 0x8F, lead & 0x07u};
-  return {0, 0, 0, 0};
-}
-
-}  // namespace
-
-std::vector<DecodedChar> DecodeUtf8(std::string_view text, std::size_t maxChars) {
-  std::vector<DecodedChar> result;
-  std::size_t pos = 0;
-  while (pos < text.size() && result.size() < maxChars) {
-    const auto lead = static_cast<std::uint8_t>(text[pos]);
-    ++pos;
-    if (lead < kContinuationLow) {
-      result.push_back({lead, true});
-      continue;
-    }
-    const LeadRule rule = RuleFor(lead);
-    if (rule.trailing == 0) {
-      result.push_back({kReplacementChar, false});
-      continue;
-    }
-    char32_t codePoint = rule.initialBits;
-    bool complete = true;
-    for (int k = 0; k < rule.trailing; ++k) {
-      const std::uint8_t low = k == 0 ? rule.secondLow : kContinuationLow;
-      const std::uint8_t high = k == 0 ? rule.secondHigh : kContinuationHigh;
-      if (pos >= text.size()) {
-        complete = false;
-        break;
-      }
-      const auto next = static_cast<std::uint8_t>(text[pos]);
-      if (next < low || next > high) {
-        complete = false;  // the offending byte starts the next character
-        break;
-      }
-      codePoint = (codePoint << 6) | (next & 0x3Fu);
-      ++pos;
-    }
-    if (complete) {
-      result.push_back({codePoint, true});
-    } else {
-      result.push_back({kReplacementChar, false});
-    }
-  }
-  return result;
-}
-
-std::string EncodeUtf8(char32_t codePoint) {
-  if (codePoint > kMaxCodePoint || (codePoint >= kSurrogateFirst && codePoint <= kSurrogateLast)) {
-    codePoint = kReplacementChar;
-  }
-  std::string out;
-  auto put = [&out](char32_t byte) {
-    out.push_back(static_cast<char>(static_cast<std::uint8_t>(byte)));
-  };
-  if (codePoint < 0x80) {
-    put(codePoint);
-  } else if (codePoint < 0x800) {
-    put(0xC0 | (codePoint >> 6));
-    put(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    put(0xE0 | (codePoint >> 12));
-    put(0x80 | ((codePoint >> 6) & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  } else {
-    put(0xF0 | (codePoint >> 18));
-    put(0x80 | ((codePoint >> 12) & 0x3F));
-    put(0x80 | ((codePoint >> 6) & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  }
-  return out;
 }
 
 // ---- PrepareText ---------------------------------------------

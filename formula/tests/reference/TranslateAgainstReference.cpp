@@ -6,10 +6,10 @@
 #include <bit>
 #include <cstdint>
 
-#include "formula/CalcF.h"
 #include "formula/F_mdl.h"
-#include "formula/compiled/ProgramText.h"
+#include "formula/ProgramTable.h"
 #include "formula/machine/SlotTable.h"
+#include "formula/testing/ProgramText.h"
 #include "formula/tests/reference/ReferenceBuilder.h"
 #include "formula/tests/reference/ReferenceTranslator.h"
 #include "formula/translate/TranslatorState.h"

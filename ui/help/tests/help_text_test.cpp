@@ -2,16 +2,19 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "formula/ByteCode.h"
 #include "ui/help/HelpText.h"
 
 namespace {
 
+using ui::kFunctionIndent;
+using ui::kFunctionNameColumn;
+using ui::kOperatorIndent;
+using ui::kOperatorNameColumn;
+
 const QString kArgument = QStringLiteral(" (выражение)");
-constexpr qsizetype kFunctionIndent = 12;
-constexpr qsizetype kFunctionNameColumn = 35;  // characters before the Russian name
-constexpr qsizetype kOperatorIndent = 4;
-constexpr qsizetype kOperatorNameColumn = 15;
-constexpr int kFunctionCount = 29;
+// Every function of the byte code is listed, once.
+constexpr auto kFunctionCount = static_cast<qsizetype>(F_mdl::kFunctionCount);
 
 QStringList Lines() { return ui::HelpText().split(QStringLiteral("\r\n")); }
 
@@ -165,7 +168,7 @@ void HelpTextTest::functionLine() {
 }
 
 void HelpTextTest::everyFunctionLineIsListed() {
-  // Lines at the function indent are exactly the 29 functions above, and the
+  // Lines at the function indent are exactly the functions above, and the
   // groups come in their order.
   const QStringList lines = Lines();
   int functionLines = 0;

@@ -171,16 +171,19 @@ class MainPictureTest : public QObject {
     const QList<QAction*> items = menu->actions();
     QStringList names;
     for (const QAction* item : items) names << item->objectName();
-    QCOMPARE(names, (QStringList{"Set_mnu", "maxF_mnu", "minF_mnu", "Peresechenie_mnu",
-                                 "OsobyeTochki_mnu", "Picture_sep", "CopyPicture_mnu",
-                                 "SavePicture_mnu", "PrintPicture_mnu"}));
-    QVERIFY(items.at(5)->isSeparator());
-    QCOMPARE(items.at(6)->text(), QStringLiteral("Копировать рисунок"));
-    QCOMPARE(items.at(7)->text(), QStringLiteral("Сохранить рисунок…"));
-    QCOMPARE(items.at(8)->text(), QStringLiteral("Печать…"));
-    QCOMPARE(items.at(6)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-    QCOMPARE(items.at(7)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(items.at(8)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    // The picture commands come last, after their separator.
+    const int sep = static_cast<int>(names.indexOf(QStringLiteral("Picture_sep")));
+    QVERIFY(sep > 0);
+    QCOMPARE(names.mid(0, 4), (QStringList{"Set_mnu", "maxF_mnu", "minF_mnu", "Peresechenie_mnu"}));
+    QCOMPARE(names.mid(sep), (QStringList{"Picture_sep", "CopyPicture_mnu", "SavePicture_mnu",
+                                          "PrintPicture_mnu"}));
+    QVERIFY(items.at(sep)->isSeparator());
+    QCOMPARE(items.at(sep + 1)->text(), QStringLiteral("Копировать рисунок"));
+    QCOMPARE(items.at(sep + 2)->text(), QStringLiteral("Сохранить рисунок…"));
+    QCOMPARE(items.at(sep + 3)->text(), QStringLiteral("Печать…"));
+    QCOMPARE(items.at(sep + 1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    QCOMPARE(items.at(sep + 2)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(items.at(sep + 3)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
   }
 
   // From the menu of a selection: the whole plot without the markers shown

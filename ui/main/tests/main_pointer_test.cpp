@@ -539,9 +539,9 @@ class MainPointerTest : public QObject {
     const PopupAnswer::Seen& seen = answer.WhenShown();
     QCOMPARE(seen.status, atRelease);
     QVERIFY(seen.line1Visible && seen.line2Visible);
-    QCOMPARE(seen.titles,
-             (QStringList{"[ Sin(x) ]", "Максимум", "Минимум", "Пересечение с ", "Особые точки", "",
-                          "Копировать рисунок", "Сохранить рисунок…", "Печать…"}));
+    QCOMPARE(seen.titles, (QStringList{"[ Sin(x) ]", "Максимум", "Минимум", "Пересечение с ",
+                                       "Интеграл", "Таблица значений…", "Особые точки", "",
+                                       "Копировать рисунок", "Сохранить рисунок…", "Печать…"}));
     // At the pointer, unless the screen's edge pushed it.
     const QPoint pointer = f.canvas->mapToGlobal(release).toPoint();
     QVERIFY2((seen.menuPos - pointer).manhattanLength() <= 2 || seen.menuPos.x() < pointer.x() ||

@@ -100,7 +100,8 @@ class PointsTest : public QObject {
       }
       return -1;
     };
-    QCOMPARE(at("OsobyeTochki_mnu"), at("Peresechenie_mnu") + 1);
+    QVERIFY(at("OsobyeTochki_mnu") > at("Peresechenie_mnu"));
+    QVERIFY(at("OsobyeTochki_mnu") > at("Tablica_mnu"));
     QCOMPARE(at("Picture_sep"), at("OsobyeTochki_mnu") + 1);
 
     f.TurnOn();

@@ -217,9 +217,42 @@ class Drawn {
   int reach_ = 1;
 };
 
+// The points a curve must come near in a view of half-width half: where
+// each branch next to a pole leaves the view, or the two ends of a jump.
+struct Point {
+  double x;
+  double y;
+};
+using Reaches = std::vector<Point> (*)(double half);
+
+// tg: every branch leaves at the top and enters at the bottom, at
+// +-atan(half) from its centre kπ.
+std::vector<Point> TangentEdges(double half) {
+  const double edge = std::atan(half);  // tan(edge) = half
+  std::vector<Point> points;
+  for (double k = -std::ceil(half / kPi) - 1; k <= std::ceil(half / kPi) + 1; ++k) {
+    points.push_back({edge + k * kPi, half});
+    points.push_back({-edge + k * kPi, -half});
+  }
+  return points;
+}
+
+// 1/(x - pole): below the view left of the pole, above it right of it.
+template <int kPole>
+std::vector<Point> PoleEdges(double half) {
+  return {{kPole - 1.0 / half, -half}, {kPole + 1.0 / half, half}};
+}
+
+// x/abs(x): both ends of the jump at 0, where the view shows them.
+std::vector<Point> SignJump(double half) {
+  if (half <= 1.0) return {};
+  return {{0.0, -1.0}, {0.0, 1.0}};
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Discontinuities)
+Q_DECLARE_METATYPE(Reaches)
 
 class LineModeTest : public QObject {
   Q_OBJECT
@@ -242,11 +275,14 @@ class LineModeTest : public QObject {
   }
 
   // Every row of the table at every scale and width.
-  static void ForEveryView(const char* formula, const Discontinuities& breaks) {
+  static void ForEveryView(const char* formula, const Discontinuities& breaks,
+                           Reaches reaches = nullptr) {
     for (const float mas : {10.0f, 1.0f, 20.0f, 100.0f}) {
       for (const int width : {1, 2}) {
         const QString name = QString("%1, scale %2, width %3").arg(formula).arg(mas).arg(width);
-        QTest::newRow(qPrintable(name)) << QString(formula) << mas << width << breaks;
+        QTestData& row = QTest::newRow(qPrintable(name));
+        row << QString(formula) << mas << width << breaks;
+        if (reaches != nullptr) row << reaches;
       }
     }
   }
@@ -268,16 +304,18 @@ class LineModeTest : public QObject {
   // jump.
   void polesAndJumps_data() {
     Columns();
-    ForEveryView("tg(x)", {kPi / 2, kPi});
-    ForEveryView("1/x", {0.0, 0.0});
-    ForEveryView("1/(x-1)", {1.0, 0.0});
-    ForEveryView("x/abs(x)", {0.0, 0.0});
+    QTest::addColumn<Reaches>("reaches");
+    ForEveryView("tg(x)", {kPi / 2, kPi}, &TangentEdges);
+    ForEveryView("1/x", {0.0, 0.0}, &PoleEdges<0>);
+    ForEveryView("1/(x-1)", {1.0, 0.0}, &PoleEdges<1>);
+    ForEveryView("x/abs(x)", {0.0, 0.0}, &SignJump);
   }
   void polesAndJumps() {
     QFETCH(QString, formula);
     QFETCH(float, mas);
     QFETCH(int, width);
     QFETCH(Discontinuities, breaks);
+    QFETCH(Reaches, reaches);
     QVERIFY(Draw(qPrintable(formula), mas, width));
     const Drawn drawn = Picture(breaks);
     const QString stray = drawn.StrayPixel();
@@ -286,25 +324,10 @@ class LineModeTest : public QObject {
     // Each branch next to a pole reaches the edge of the view where the
     // function does, and next to the jump the jump.
     const double half = mas / 2.0;
-    const auto near = [&](double x, double y) {
-      if (std::fabs(x) >= half) return;  // beyond the view
-      QVERIFY2(drawn.ReachesNear(x, y), qPrintable(QString("nothing near (%1, %2)").arg(x).arg(y)));
-    };
-    if (formula == "tg(x)") {
-      const double edge = std::atan(half);  // tan(edge) = half
-      for (double k = -std::ceil(half / kPi) - 1; k <= std::ceil(half / kPi) + 1; ++k) {
-        near(edge + k * kPi, half);
-        near(-edge + k * kPi, -half);
-      }
-    } else if (formula == "x/abs(x)") {
-      if (half > 1.0) {
-        near(0.0, -1.0);
-        near(0.0, 1.0);
-      }
-    } else {
-      // 1/(x - pole): below the view left of the pole, above it right of it.
-      near(breaks.first - 1.0 / half, -half);
-      near(breaks.first + 1.0 / half, half);
+    for (const Point& p : reaches(half)) {
+      if (std::fabs(p.x) >= half) continue;  // beyond the view
+      QVERIFY2(drawn.ReachesNear(p.x, p.y),
+               qPrintable(QString("nothing near (%1, %2)").arg(p.x).arg(p.y)));
     }
   }
 

@@ -1,7 +1,7 @@
 // Input: byte codes (final or still carrying pending bracket codes) and constants.
 // Output: one line of the codes as numbers, then their tokens such as
 // "+2 ( ( +x )sin )*".
-#include "formula/machine/Disassemble.h"
+#include "formula/testing/Disassemble.h"
 
 #include <algorithm>
 #include <array>

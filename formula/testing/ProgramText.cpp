@@ -1,11 +1,12 @@
 // Input: the steps of a compiled list.
 // Output: one phrase per step, such as "2 * x, then + 1" or "sin(x0)".
-#include "formula/compiled/ProgramText.h"
+#include "formula/testing/ProgramText.h"
 
 #include <cstdio>
 #include <string>
 
 #include "formula/ByteCode.h"
+#include "formula/ProgramTable.h"
 
 namespace F_mdl {
 
@@ -188,6 +189,12 @@ std::string Describe(const std::vector<Step>& steps) {
     text += StepText(step);
   }
   return text;
+}
+
+std::string DescribeProgram(std::int32_t slot) {
+  const auto index = static_cast<std::uint32_t>(slot);
+  if (index >= gPrograms.size()) return "no program";
+  return Describe(gPrograms[index].steps);
 }
 
 }  // namespace F_mdl

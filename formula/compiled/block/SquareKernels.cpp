@@ -1,8 +1,8 @@
 // Kernels of the squares: a square of the running value or of x, and the
 // square of a bracket of a constant and x, each with its folded post-step.
-#include "formula/compiled/BlockKernels.h"
 #include "formula/compiled/StepDispatch.h"
 #include "formula/compiled/StepRules.h"
+#include "formula/compiled/block/BlockKernels.h"
 
 namespace F_mdl::block {
 

@@ -1,8 +1,8 @@
 // Kernels of the fused brackets: acc op (left op2 right) over plain
 // operands, with the post-steps the bracket of a constant and x carries.
-#include "formula/compiled/BlockKernels.h"
 #include "formula/compiled/StepDispatch.h"
 #include "formula/compiled/StepRules.h"
+#include "formula/compiled/block/BlockKernels.h"
 
 namespace F_mdl::block {
 

@@ -1,7 +1,7 @@
 // Kernels that call the library per element: the functions, and the powers
 // to an integral or fractional exponent planned in advance. One copy each.
-#include "formula/compiled/BlockKernels.h"
 #include "formula/compiled/StepDispatch.h"
+#include "formula/compiled/block/BlockKernels.h"
 
 namespace F_mdl::block {
 

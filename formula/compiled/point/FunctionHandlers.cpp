@@ -1,6 +1,6 @@
 // Handlers of the function steps: a function of the accumulator, of x or of
 // 0 + x, and an operation of the accumulator with a function of 0 + x.
-#include "formula/compiled/InstructionSteps.h"
+#include "formula/compiled/point/PointKernels.h"
 
 namespace F_mdl::steps {
 

@@ -2,6 +2,7 @@
 // tests that pin what each formula compiles to.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,8 @@ namespace F_mdl {
 // "sin(x0)", "acc ^ 2", "store 0", "spill 0 - acc, then + x"; a list that
 // fell back to the byte walk reads "walk slot n".
 std::string Describe(const std::vector<Step>& steps);
+
+// The compiled form of a slot in words; "no program" for a slot without one.
+std::string DescribeProgram(std::int32_t slot);
 
 }  // namespace F_mdl

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "formula/ByteCode.h"
-#include "formula/compiled/BlockKernels.h"
-#include "formula/compiled/BlockRunner.h"
 #include "formula/compiled/Instructions.h"
+#include "formula/compiled/block/BlockKernels.h"
+#include "formula/compiled/block/BlockStorage.h"
 #include "formula/machine/SlotTable.h"
 
 namespace F_mdl::block {

@@ -2,7 +2,7 @@
 // and the assembly of a list.
 #include "formula/compiled/Instructions.h"
 
-#include "formula/compiled/InstructionSteps.h"
+#include "formula/compiled/point/PointKernels.h"
 #include "formula/machine/Evaluator.h"
 
 namespace F_mdl {

@@ -23,9 +23,9 @@
 #include <type_traits>
 
 #include "formula/ByteCode.h"
-#include "formula/compiled/BlockRunner.h"
 #include "formula/compiled/Instructions.h"
 #include "formula/compiled/StepArithmetic.h"
+#include "formula/compiled/block/BlockStorage.h"
 #include "formula/machine/FunctionLibrary.h"
 #include "formula/machine/PowerRule.h"
 #include "formula/machine/SlotTable.h"

@@ -1,6 +1,6 @@
 // Handlers of the powers to an exponent known in advance: the square, which
 // has handlers of its own, and the integral and fractional exponents.
-#include "formula/compiled/InstructionSteps.h"
+#include "formula/compiled/point/PointKernels.h"
 
 namespace F_mdl::steps {
 

@@ -4,15 +4,14 @@
 // check (a value the code computes and then discards) marks its elements as
 // failed instead of stopping, and a division by a computed value turns a
 // non-finite divisor into no value, exactly where the handlers do.
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockRunner.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "formula/F_mdl.h"
-#include "formula/compiled/BlockDelivery.h"
-#include "formula/compiled/BlockKernels.h"
-#include "formula/compiled/BlockPlanner.h"
+#include "formula/compiled/block/BlockDelivery.h"
+#include "formula/compiled/block/BlockKernels.h"
+#include "formula/compiled/block/BlockPlanner.h"
 
 namespace F_mdl {
 
@@ -32,12 +31,6 @@ bool HasWideVectors() {
 #endif
 }
 
-// The copy in use: the widest the processor has, unless UseKernelCopy chose.
-KernelCopy& CopyInUse() {
-  static KernelCopy copy = HasWideVectors() ? KernelCopy::kWide : KernelCopy::kPlain;
-  return copy;
-}
-
 BlockPlan& PlanOf(std::size_t slot) {
   if (gPlans.size() <= slot) gPlans.resize(slot + 1);
   return gPlans[slot];
@@ -47,26 +40,20 @@ BlockPlan& PlanOf(std::size_t slot) {
 
 bool CanRun(KernelCopy copy) { return copy == KernelCopy::kPlain || HasWideVectors(); }
 
-bool UseKernelCopy(KernelCopy copy) {
-  if (!CanRun(copy)) return false;
-  CopyInUse() = copy;
-  return true;
+KernelCopy& KernelCopySetting() {
+  static KernelCopy copy = HasWideVectors() ? KernelCopy::kWide : KernelCopy::kPlain;
+  return copy;
 }
 
-KernelCopy KernelCopyInUse() { return CopyInUse(); }
-
-void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
+bool RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<const double> xs,
                std::span<double> ys, std::span<bool> ok) {
   constexpr std::size_t kN = kBlockSize;
   const std::size_t n = std::min({xs.size(), ys.size(), ok.size()});
-  if (n == 0) return;
-  const KernelCopy copy = CopyInUse();
+  if (n == 0) return true;
+  const KernelCopy copy = KernelCopySetting();
   BlockPlan* const plan =
       slot >= 0 && slot <= kMaxSlot ? &PlanOf(static_cast<std::size_t>(slot)) : nullptr;
-  if (plan == nullptr || !plan->Prepare(steps, copy)) {
-    for (std::size_t i = 0; i < n; ++i) ok[i] = CalcF(slot, xs[i], ys[i]);
-    return;
-  }
+  if (plan == nullptr || !plan->Prepare(steps, copy)) return false;
   const std::span<const PlannedKernel> kernels = plan->kernels();
   const bool checks = plan->checks();
   const Delivery deliver = DeliveryFor(checks, copy);
@@ -93,6 +80,7 @@ void RunBlocks(const std::vector<Step>& steps, std::int32_t slot, std::span<cons
       DeliverPart(count, checks, y, good);
     }
   }
+  return true;
 }
 
 }  // namespace F_mdl

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "formula/compiled/BlockRunner.h"
+#include "formula/compiled/block/BlockStorage.h"
 
 namespace F_mdl::block {
 

@@ -1,4 +1,4 @@
-#include "formula/compiled/BlockDelivery.h"
+#include "formula/compiled/block/BlockDelivery.h"
 
 #include <array>
 #include <bit>
@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "formula/compiled/BlockKernels.h"
+#include "formula/compiled/block/BlockKernels.h"
 
 namespace F_mdl::block {
 

@@ -2,9 +2,9 @@
 // with its folded post-step, a post-step or a square in a pass of its own,
 // the operation of a step with its inner value, and the lanes put aside or
 // checked.
-#include "formula/compiled/BlockKernels.h"
 #include "formula/compiled/StepDispatch.h"
 #include "formula/compiled/StepRules.h"
+#include "formula/compiled/block/BlockKernels.h"
 
 namespace F_mdl::block {
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "formula/compiled/Instructions.h"
@@ -18,9 +17,6 @@ namespace F_mdl {
 // table with it. Called for a slot whenever its codes change (InitF, every
 // SetF).
 void RebuildProgram(std::int32_t slot);
-
-// The compiled form of a slot in words, for messages of failing checks.
-std::string DescribeProgram(std::int32_t slot);
 
 // The first instruction of every possible slot number, which is all CalcF
 // needs, and one more entry that every other number is sent to: a slot

@@ -1,6 +1,6 @@
 // Handlers of the arithmetic steps: an operation on two operands, and an
 // operation of the accumulator with a bracket of two plain operands.
-#include "formula/compiled/InstructionSteps.h"
+#include "formula/compiled/point/PointKernels.h"
 
 namespace F_mdl::steps {
 

@@ -3,7 +3,7 @@
 // which takes a pass of its own (that vectorises), and the post-step of a
 // function, whose kernel calls the library per element and keeps one form
 // per function; any post-step not folded runs as a pass of its own.
-#include "formula/compiled/BlockPlanner.h"
+#include "formula/compiled/block/BlockPlanner.h"
 
 #include <algorithm>
 #include <bit>
