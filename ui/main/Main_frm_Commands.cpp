@@ -1,5 +1,6 @@
 // The commands of MainMenu on the selected interval: maximum, minimum and
-// the crossings, reported on the status line. The interval is the x of
+// the crossings, reported on the status line; a maximum or a minimum where
+// the function is unbounded is reported as none. The interval is the x of
 // Line1 (where the drag began) and of Line2 (its last move), as dragged;
 // the searches accept the ends in either order.
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "formula/F_mdl.h"
+#include "search/Boundedness.h"
 #include "search/Functions_Mdl.h"
 #include "ui/common/NumberText.h"
 #include "ui/main/ContextMenu.h"
@@ -23,6 +25,8 @@ const QString kYPart = QStringLiteral("; Y = ");
 const QString kFailedYPart = QStringLiteral("; ");
 const QString kCrossingPrefix = QStringLiteral("Пересечение с ");
 const QString kNotFound = QStringLiteral(" не найдено");
+const QString kNoMaximum = QStringLiteral("Максимума нет: функция не ограничена сверху");
+const QString kNoMinimum = QStringLiteral("Минимума нет: функция не ограничена снизу");
 
 // ": X = <x>; Y = <value of the slot at x>". Both searches end on a point
 // they evaluated; should the value still fail, the Y part says so instead
@@ -50,6 +54,12 @@ void Main_frm::FindExtremumCommand(bool isMax, const QString& caption) {
   const std::int32_t slot = F_lst->currentRow();
   const float a = Line1->X();
   float b = Line2->X();
+  // A pole inside, or at an end, has no extremum; the search would report
+  // the last sample beside it.
+  if (Functions_Mdl::UnboundedF(slot, isMax, a, b)) {
+    Status_lbl->setText(isMax ? kNoMaximum : kNoMinimum);
+    return;
+  }
   double x = 0.0;
   if (!Functions_Mdl::FindExtremum(slot, isMax, a, b, static_cast<double>(state_.Shag), x)) {
     Status_lbl->setText(kCalcFailed);

@@ -65,7 +65,9 @@ void HelpTextTest::linesEndWithCrLf() {
   QCOMPARE(text.count(u'\n'), pairs);
   QVERIFY(!text.endsWith(u'\n'));
   const qsizetype lines = Lines().size();
-  QVERIFY2(lines >= 80 && lines <= 120, qPrintable(QString::number(lines)));
+  // A page of help: the menu's commands have grown it past the first hundred
+  // lines, but it should stay short enough to read through.
+  QVERIFY2(lines >= 80 && lines <= 135, qPrintable(QString::number(lines)));
   QVERIFY(!Lines().first().trimmed().isEmpty());
 }
 

@@ -368,6 +368,7 @@ class FoundMarkTest : public QObject {
     QTest::newRow("formula added") << "add";
     QTest::newRow("failed search") << "failed";
     QTest::newRow("search without a crossing") << "no crossing";
+    QTest::newRow("no maximum at a pole") << "unbounded";
   }
   void removal() {
     QFETCH(QString, event);
@@ -400,6 +401,12 @@ class FoundMarkTest : public QObject {
       QCOMPARE(f.status->text(), QStringLiteral("Ошибка при расчёте"));
     } else if (event == "no crossing") {
       QVERIFY(f.Select(1.0f, 2.0f, kAxis));
+    } else if (event == "unbounded") {
+      f.Formula("Tg(x)");
+      QVERIFY(f.Select(0.0f, 1.0f, kMaximum));
+      QVERIFY(f.Mark().has_value());
+      QVERIFY(f.Select(1.0f, 2.0f, kMaximum));
+      QCOMPARE(f.status->text(), QStringLiteral("Максимума нет: функция не ограничена сверху"));
     }
     QVERIFY(f.Unmarked());
   }

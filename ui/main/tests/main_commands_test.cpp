@@ -18,6 +18,8 @@ using pointer::PopupAnswer;
 namespace {
 
 const QString kHelpHint = QStringLiteral("Помощь - [F1]");
+const QString kNoMaximum = QStringLiteral("Максимума нет: функция не ограничена сверху");
+const QString kNoMinimum = QStringLiteral("Минимума нет: функция не ограничена снизу");
 const QLocale kPointLocale = QLocale::c();
 const QLocale kCommaLocale(QLocale::Russian, QLocale::Russia);
 
@@ -104,6 +106,34 @@ class MainCommandsTest : public QObject {
     QTest::newRow("minimum of the interval, not its start")
         << kPointLocale << "Sin(x)" << 0.0f << 4.8f << kMinimum
         << "Минимум: X = 4.71239; Y = -1.00000";
+    // Unbounded on the interval: no extremum, whichever way it is dragged.
+    QTest::newRow("no maximum of Tg across its pole")
+        << kPointLocale << "Tg(x)" << 1.0f << 2.0f << kMaximum << kNoMaximum;
+    QTest::newRow("no minimum of Tg across its pole")
+        << kPointLocale << "Tg(x)" << 1.0f << 2.0f << kMinimum << kNoMinimum;
+    QTest::newRow("no maximum of Tg, dragged from 2 to 1")
+        << kPointLocale << "Tg(x)" << 2.0f << 1.0f << kMaximum << kNoMaximum;
+    QTest::newRow("no minimum of Tg, dragged from 2 to 1")
+        << kPointLocale << "Tg(x)" << 2.0f << 1.0f << kMinimum << kNoMinimum;
+    QTest::newRow("no maximum of 1/x across 0")
+        << kPointLocale << "1/x" << -1.0f << 1.0f << kMaximum << kNoMaximum;
+    QTest::newRow("no minimum of 1/x across 0")
+        << kPointLocale << "1/x" << -1.0f << 1.0f << kMinimum << kNoMinimum;
+    QTest::newRow("no maximum of 1/x^2 across 0")
+        << kPointLocale << "1/x^2" << -1.0f << 1.0f << kMaximum << kNoMaximum;
+    QTest::newRow("minimum of 1/x^2 across 0") << kPointLocale << "1/x^2" << -1.0f << 1.0f
+                                               << kMinimum << "Минимум: X = -1.00000; Y = 1.00000";
+    QTest::newRow("no maximum of 1/x from its pole at an end")
+        << kPointLocale << "1/x" << 0.0f << 1.0f << kMaximum << kNoMaximum;
+    // Bounded below, so searched as before: the end 0 has no value.
+    QTest::newRow("minimum of 1/x from its pole at an end")
+        << kPointLocale << "1/x" << 0.0f << 1.0f << kMinimum << "Ошибка при расчёте";
+    QTest::newRow("no minimum of 1/x towards its pole at an end")
+        << kPointLocale << "1/x" << -1.0f << 0.0f << kMinimum << kNoMinimum;
+    QTest::newRow("steep but bounded") << kPointLocale << "1000*x" << 0.0f << 1.0f << kMaximum
+                                       << "Максимум: X = 1.00000; Y = 1000.00000";
+    QTest::newRow("removable point") << kPointLocale << "Sin(x)/x" << -1.0f << 1.0f << kMaximum
+                                     << "Максимум: X = 0.00000; Y = 1.00000";
     QTest::newRow("crossing search starts outside the domain")
         << kPointLocale << "Ln(x)" << -2.0f << 2.0f << kAxis << "Пересечение с Осью  X не найдено";
   }
