@@ -20,6 +20,12 @@
 // a small jump), each at its view on the designed area: the line-mode redraw
 // against the point-mode redraw of the same view.
 //
+// The option "Особые точки": the same redraws of ten formulas at 1600 x 1000
+// with the points of interest found after each (the first formula current,
+// the other nine its partners for crossings), and the finding alone. The
+// window finds them once the redraw has been shown, so the redraw itself does
+// not wait for them; the summary gives the two together against the redraw.
+//
 // On a busy machine run it pinned with --benchmark_repetitions=5 (or more):
 // the summary takes the fastest repetition of each benchmark.
 #include <benchmark/benchmark.h>
@@ -35,6 +41,7 @@
 #include <vector>
 
 #include "formula/F_mdl.h"
+#include "ui/main/PointsInView.h"
 #include "ui/picture/PictureExport.h"
 #include "ui/picture/PlotPicture.h"
 #include "ui/picture/PlotTracer.h"
@@ -143,6 +150,47 @@ std::string GalleryName(const GalleryFormula& gallery, bool points) {
   return std::string("Gallery/") + gallery.name + "/" + (points ? "points" : "lines");
 }
 
+std::vector<PointsPartner> Partners(int formulas) {
+  std::vector<PointsPartner> partners;
+  for (int i = 1; i < formulas; ++i) {
+    partners.push_back(
+        PointsPartner{i, QString::fromLatin1(kFormulas[static_cast<std::size_t>(i)])});
+  }
+  return partners;
+}
+
+// A redraw as Redraw's, then (`draw` false: only) the points of interest of
+// the current formula in its view.
+void RedrawWithPoints(benchmark::State& state, bool draw, bool points, Area area, int lineWidth) {
+  PlotRaster raster;
+  PrepareRaster(raster, area, lineWidth);
+  const float shift = 4.0f * kMas / static_cast<float>(area.height);
+  const PlotOptions options{true, points};
+  const std::array<PlotRequest, 2> requests{
+      PlotRequest{ViewFor(area, kMas, 0.0f), options, Curves(10)},
+      PlotRequest{ViewFor(area, kMas, shift), options, Curves(10)}};
+  const std::vector<PointsPartner> partners = Partners(10);
+  std::size_t k = 0;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const PlotRequest& request = requests[k++ % 2];
+    if (draw && !DrawPlot(raster, request, true)) {
+      state.SkipWithError("DrawPlot failed");
+      break;
+    }
+    const PointsInView inView = FindPointsInView(request.view, area.width, 0, partners);
+    found = inView.points.size();
+    benchmark::DoNotOptimize(raster.RetainedImage().constBits());
+  }
+  state.counters["points"] = static_cast<double>(found);
+}
+
+std::string WithPointsName(bool draw, bool points, int lineWidth) {
+  return std::string(draw ? "DrawPlot+points of interest/" : "points of interest/") +
+         (points ? "points" : "segments") +
+         "/formulas:10/1600x1000/width:" + std::to_string(lineWidth);
+}
+
 // What point mode would cost if it only called CalcF for its samples.
 void CalcFLoop(benchmark::State& state, int formulas, Area area) {
   const PlotView view = ViewFor(area, kMas, 0.0f);
@@ -234,6 +282,16 @@ void RegisterAll() {
     }
   }
   const Area& wide = kAreas[1];
+  for (const bool points : {true, false}) {
+    for (const int lineWidth : {1, 2}) {
+      benchmark::RegisterBenchmark(WithPointsName(true, points, lineWidth).c_str(),
+                                   RedrawWithPoints, true, points, wide, lineWidth)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::RegisterBenchmark(WithPointsName(false, true, 1).c_str(), RedrawWithPoints, false,
+                               true, wide, 1)
+      ->Unit(benchmark::kMillisecond);
   const float smallest = SmallestScale();
   for (const bool points : {true, false}) {
     benchmark::RegisterBenchmark(
@@ -284,6 +342,18 @@ void PrintSummary(const CollectingReporter& reporter) {
     }
   }
   std::printf("(points against the CalcF loop over their samples, segments against one fill)\n");
+  std::printf("\n%-52s %10s %10s %8s\n", "with the points of interest (ms)", "on", "off", "ratio");
+  for (const bool points : {true, false}) {
+    for (const int lineWidth : {1, 2}) {
+      const double on = reporter.Ms(WithPointsName(true, points, lineWidth));
+      const double off = reporter.Ms(RedrawName(10, points, kAreas[1], lineWidth));
+      if (on <= 0.0 || off <= 0.0) continue;
+      std::printf("%-52s %10.3f %10.3f %8.2f\n", WithPointsName(true, points, lineWidth).c_str(),
+                  on, off, on / off);
+    }
+  }
+  std::printf("finding alone: %.3f ms, after the redraw is shown\n",
+              reporter.Ms(WithPointsName(false, true, 1)));
   for (const bool points : {true, false}) {
     const char* mode = points ? "points" : "segments";
     const double smallest = reporter.Ms(std::string("DrawPlot/smallest scale/") + mode);

@@ -94,7 +94,8 @@ void PopupPicker::Answer() {
   ++clicksThisArm_;
   if (!item->menu()) ++tally_.chosen;
   if (item->objectName().endsWith(QLatin1String("Picture_mnu")) ||
-      item->objectName() == QLatin1String("Tablica_mnu")) {
+      item->objectName() == QLatin1String("Tablica_mnu") ||
+      item->objectName() == QLatin1String("OsobyeTochki_mnu")) {
     ++picturesChosen_;
   }
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());

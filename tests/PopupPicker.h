@@ -33,8 +33,9 @@ class PopupPicker {
   int PopupsSinceArm() const { return tally_.popups - popupsAtArm_; }
   // Items other than submenus clicked since the last Arm.
   int ChosenSinceArm() const { return tally_.chosen - chosenAtArm_; }
-  // Of those, the picture commands (copy, save, print) and the table of
-  // values, which leave the status line to the menu.
+  // Of those, the picture commands (copy, save, print), the table of values
+  // and the option of the points of interest, which leave the status line to
+  // the menu.
   int PicturesChosenSinceArm() const { return picturesChosen_; }
 
  private:

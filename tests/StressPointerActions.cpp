@@ -22,10 +22,12 @@
 #include "tests/StressSupport.h"
 #include "ui/common/NumberText.h"
 #include "ui/help/Help_frm.h"
+#include "ui/main/PlotPoints.h"
 #include "ui/main/ScaleFieldText.h"
 #include "ui/main/ViewText.h"
 #include "ui/plot/LineMarker.h"
 #include "ui/plot/PlotCanvas.h"
+#include "ui/plot/PointMarks.h"
 #include "ui/plot/WorldFrame.h"
 #include "ui/point/Chastnoe_frm.h"
 
@@ -85,6 +87,13 @@ QString StressRunner::ClickAt(Qt::MouseButton button, QPoint inPicture) {
   QTest::mouseClick(t.widget, button, {}, t.local);
   // A click on the readout is the label's own, not the plot's.
   if (t.widget != picture_) return {};
+  // A left click on a point of interest marks it instead of zooming.
+  const auto* points = window_.findChild<PointMarksView*>(QStringLiteral("OsobyeTochki"));
+  if (button == Qt::LeftButton && points && points->isVisible() &&
+      SameView(window_.State(), before) &&
+      points->MarkNear(QPointF(inPicture), PlotPoints::kPickReach) >= 0) {
+    return {};
+  }
   return ExpectClickZoom(before, button, world, beeps_.Count() - beepsBefore);
 }
 

@@ -148,8 +148,11 @@ QString BuildHelpText() {
         << QStringLiteral("(Ctrl+S: PNG, SVG или PDF, а по расширению имени также JPEG или BMP)")
         << QStringLiteral("и \"Печать…\" (Ctrl+P) берут весь график, без указателя и выделения;")
         << QStringLiteral("в PDF и на печати единица равна 1 см, если график при этом не меньше")
-        << QStringLiteral("8 см и умещается на листе, иначе он занимает весь лист.") << QString()
-        << QStringLiteral("ОПЦИИ") << QString()
+        << QStringLiteral("8 см и умещается на листе, иначе он занимает весь лист.")
+        << QStringLiteral(
+               "\"Особые точки\" (Ctrl+I): серые кружки у нулей, экстремумов, пересечений;")
+        << QStringLiteral("Page Down и Page Up - к соседней точке, щелчок - в строку состояния.")
+        << QString() << QStringLiteral("ОПЦИИ") << QString()
         << QStringLiteral("Сетка - показать или скрыть вспомогательные линии вдоль обеих осей")
         << QStringLiteral("и сами оси.")
         << QStringLiteral("Жирные линии - толстые линии графиков для слабовидящих.")

@@ -15,6 +15,7 @@ const QString kIntegralText = QStringLiteral("Интеграл");
 const QString kTableText = QStringLiteral("Таблица значений…");
 const QString kTitleOpen = QStringLiteral("[ ");
 const QString kTitleClose = QStringLiteral(" ]");
+const QString kPointsText = QStringLiteral("Особые точки");
 const QString kCopyPictureText = QStringLiteral("Копировать рисунок");
 const QString kSavePictureText = QStringLiteral("Сохранить рисунок…");
 const QString kPrintPictureText = QStringLiteral("Печать…");
@@ -44,6 +45,13 @@ ContextMenu::ContextMenu(QWidget* owner) : QObject(owner) {
   integralItem_->setObjectName(QStringLiteral("Integral_mnu"));
   tableItem_ = menu_->addAction(kTableText);
   tableItem_->setObjectName(QStringLiteral("Tablica_mnu"));
+
+  // An option of the plot rather than a command on the interval; the window
+  // takes its key as well.
+  pointsItem_ = menu_->addAction(kPointsText);
+  pointsItem_->setObjectName(QStringLiteral("OsobyeTochki_mnu"));
+  pointsItem_->setCheckable(true);
+  pointsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
 
   // The picture commands act on the whole plot, whatever was selected; the
   // window also takes their keys, shown beside them.

@@ -1,9 +1,10 @@
 // MainMenu: the popup of an interval selection on the plot. A disabled title
 // with the current formula, the maximum and minimum commands, and the
 // crossing submenu with the Other1_mnu family: item 0 is the X axis, item k
-// the formula of list entry k - 1; then the integral over the interval and
-// the table of values. After them, past a separator, the three
-// commands that take the picture of the plot out of the program.
+// the formula of list entry k - 1; then the integral over the interval, the
+// table of values and the option that shows the points of interest. After
+// them, past a separator, the three commands that take the picture of the
+// plot out of the program.
 #pragma once
 
 #include <QObject>
@@ -35,6 +36,7 @@ class ContextMenu : public QObject {
   QMenu* Peresechenie_mnu() const { return crossMenu_; }
   QAction* Integral_mnu() const { return integralItem_; }
   QAction* Tablica_mnu() const { return tableItem_; }
+  QAction* OsobyeTochki_mnu() const { return pointsItem_; }
   QAction* CopyPicture_mnu() const { return copyItem_; }
   QAction* SavePicture_mnu() const { return saveItem_; }
   QAction* PrintPicture_mnu() const { return printItem_; }
@@ -71,6 +73,7 @@ class ContextMenu : public QObject {
   QMenu* crossMenu_;
   QAction* integralItem_;
   QAction* tableItem_;
+  QAction* pointsItem_;
   QAction* copyItem_;
   QAction* saveItem_;
   QAction* printItem_;

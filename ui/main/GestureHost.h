@@ -25,6 +25,9 @@ class GestureHost {
   virtual void ShowScale() = 0;
   // Re-centres on the origin, as CentrOsei_cmnd does.
   virtual void CentreOnOrigin() = 0;
+  // A left click without a move at (X, Y), before it zooms: true when the
+  // window used it otherwise (on a point of interest) and nothing zooms.
+  virtual bool PlotClicked(float X, float Y) = 0;
   // Fills MainMenu and pops it up at a global position; modal, so the chosen
   // command has run when it returns. The window may be gone by then.
   virtual void PopUpMainMenu(QPoint at) = 0;

@@ -175,6 +175,7 @@ Main_frm::Main_frm(QWidget* parent) : QWidget(parent) {
   SetUpMark();
   SetUpIntegral();
   SetUpPictureCommands();
+  SetUpPoints();
   StartUp();
 }
 
@@ -383,6 +384,7 @@ void Main_frm::Prorisovka(bool RunCls) {
   }
   Picture1->update();
   if (gestures_) gestures_->ViewDrawn();
+  if (points_) points_->ViewDrawn();
 }
 
 int Main_frm::EntryCount() const { return F_lst->count(); }

@@ -12,6 +12,7 @@
 //   Main_frm_Keys.cpp      F1 on the controls that open the help window
 //   Main_frm_Picture.cpp   the picture of the plot: copy, save, print
 //   Main_frm_Integral.cpp  the integral with its shading, the table of values
+//   Main_frm_Points.cpp    the points of interest over the plot
 #pragma once
 
 #include <QPointer>
@@ -20,6 +21,7 @@
 
 #include "formula/F_mdl.h"
 #include "ui/main/GestureHost.h"
+#include "ui/main/PlotPoints.h"
 #include "ui/main/StatusLine.h"
 #include "ui/main/ViewState.h"
 #include "ui/point/PointHost.h"
@@ -48,7 +50,7 @@ struct WindowLayout;
 // Final: the constructor runs code that calls the class's overrides (the
 // first layout pass, the first drawing), which in a derived class would
 // not reach the derived overrides.
-class Main_frm final : public QWidget, public PointHost, private GestureHost {
+class Main_frm final : public QWidget, public PointHost, private GestureHost, private PointsHost {
   Q_OBJECT
 
  public:
@@ -148,6 +150,14 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost {
   bool CurrentShown() const override;
   void CentreOnOrigin() override;
   void PopUpMainMenu(QPoint at) override;
+  bool PlotClicked(float X, float Y) override;
+
+  // Main_frm_Points.cpp: the option "Особые точки" and what it asks of the window.
+  void SetUpPoints();
+  PlotView DrawnView() const override;
+  void MarkPointOfInterest(double x, double y) override;
+  void MoveCursorTo(float x, float y) override;
+  bool CursorShownAt(float& x, float& y) const override;
 
   // Main_frm_Commands.cpp: the items of MainMenu.
   void maxF_mnu_Click();
@@ -209,6 +219,7 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost {
   QObject* helpKey_ = nullptr;  // the F1 filter on the eight controls that open help
   // The pointer, the keyboard cursor and the interval on Picture1.
   PlotGestures* gestures_ = nullptr;
+  PlotPoints* points_ = nullptr;
 
   PictureDialogs* pictureDialogs_ = nullptr;  // nullptr: the system's
   QString pictureFolder_;                     // where the last picture was saved, this run

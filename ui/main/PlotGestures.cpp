@@ -291,7 +291,7 @@ void PlotGestures::Picture1_MouseUp(float X, float Y) {
   state_.MouseIsDown = false;
   pointerDrawing_ = true;
   if (state_.ClickOnly) {
-    ClickZoom(state_.LeftBtn, X, Y);
+    if (!state_.LeftBtn || !host_.PlotClicked(X, Y)) ClickZoom(state_.LeftBtn, X, Y);
   } else if (state_.LeftBtn) {
     EndPan(X, Y);
   } else {

@@ -62,6 +62,16 @@ class PlotGestures : public QObject {
   // The found mark was set: a readout shown moves off its label.
   void MarkChanged();
 
+  // The keyboard cursor moved to a world point, as the keys move it; and
+  // its point, while it is shown.
+  void MoveCursorTo(float X, float Y) { ShowCursorAt(cursor_ops::Point{X, Y}); }
+  bool CursorShownAt(float& X, float& Y) const {
+    if (!cursorShown_) return false;
+    X = cursor_.x;
+    Y = cursor_.y;
+    return true;
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -540,8 +540,8 @@ class MainPointerTest : public QObject {
     QCOMPARE(seen.status, atRelease);
     QVERIFY(seen.line1Visible && seen.line2Visible);
     QCOMPARE(seen.titles, (QStringList{"[ Sin(x) ]", "Максимум", "Минимум", "Пересечение с ",
-                                       "Интеграл", "Таблица значений…", "", "Копировать рисунок",
-                                       "Сохранить рисунок…", "Печать…"}));
+                                       "Интеграл", "Таблица значений…", "Особые точки", "",
+                                       "Копировать рисунок", "Сохранить рисунок…", "Печать…"}));
     // At the pointer, unless the screen's edge pushed it.
     const QPoint pointer = f.canvas->mapToGlobal(release).toPoint();
     QVERIFY2((seen.menuPos - pointer).manhattanLength() <= 2 || seen.menuPos.x() < pointer.x() ||
