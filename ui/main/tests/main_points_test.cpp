@@ -277,7 +277,7 @@ class PointsTest : public QObject {
                             .arg(ring.y())));
     // The backing hides the curve where it runs under the label: the row of
     // padding inside the outline is the background all along.
-    const int edge = static_cast<int>(std::max(1.0, std::round(kPointLabelOutline * dpr)));
+    const int edge = static_cast<int>(std::max(1.0, std::round(kFoundMarkLabelOutline * dpr)));
     const QRect box = changed.adjusted(edge + 1, edge, -edge - 1, -edge);
     bool background = true;
     for (int c = box.left(); c <= box.right(); ++c) {
