@@ -23,10 +23,10 @@ namespace {
 
 void PaintLabel(QPainter& painter, const WorldFrame& frame, QPointF centre, const QString& text,
                 double scale, QRgb background) {
-  const QRectF box = PointLabelBox(QSizeF(frame.PixelWidth(), frame.PixelHeight()), centre,
-                                   MarkLabelSize(text, scale, painter.device()),
-                                   kPointLabelGap * scale)
-                         .toAlignedRect();
+  const QRectF box =
+      PointLabelBox(QSizeF(frame.PixelWidth(), frame.PixelHeight()), centre,
+                    MarkLabelSize(text, scale, painter.device()), kPointLabelGap * scale)
+          .toAlignedRect();
   PaintMarkLabel(painter, box, text, kPointMarkColour, background, scale);
 }
 

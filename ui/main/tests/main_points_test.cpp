@@ -107,6 +107,7 @@ class PointsTest : public QObject {
     f.TurnOn();
     QVERIFY(option->isChecked());
     QVERIFY(f.Marks()->isVisible());
+    QCOMPARE(f.Marks()->accessibleName(), QString("Особые точки"));
     // Kept through redraws, and chosen off again from the menu.
     QTest::mouseClick(f.setka, Qt::LeftButton);
     f.Settle();
