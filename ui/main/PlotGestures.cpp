@@ -5,8 +5,6 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -16,7 +14,6 @@
 #include "ui/common/Beep.h"
 #include "ui/common/NumberText.h"
 #include "ui/common/Twips.h"
-#include "ui/common/WindowText.h"
 #include "ui/main/GestureHost.h"
 #include "ui/main/IntervalText.h"
 #include "ui/main/ViewOps.h"
@@ -36,8 +33,8 @@ const QString kReadoutSeparator = QStringLiteral(" ; ");
 // area, whatever world position the release reports.
 constexpr double kPopupReach = 1 << 16;
 
-// The readout keeps this many logical pixels away from the found mark's
-// label, whose backing reaches a little beyond its text.
+// The readout keeps this many logical pixels away from the backing of the
+// found mark's (or the integral's) label.
 constexpr double kLabelMargin = 3.0;
 
 // Both readouts keep this many logical pixels inside the plot's edges, clear
@@ -178,34 +175,21 @@ void PlotGestures::HidePointerReadout() {
   readout_.hide();
 }
 
-// Where the found mark's label stands, in logical pixels, as the mark paints
-// it (FoundMarkLabelBox); none while there is no mark or its point is out of
-// the view, which leaves no label.
+// Where the found mark's label stands, in logical pixels, as its overlay
+// paints it, widened by the readout's clearance; none while there is no mark
+// or its point is out of the view, which leaves no label.
 std::optional<QRectF> PlotGestures::MarkLabelBox() {
+  QRectF box;
   // The shading of an integral is the other mark there can be.
   if (const auto* shade = canvas_.findChild<IntegralShadeView*>(); shade && shade->Shade()) {
-    const double scale = canvas_.devicePixelRatioF();
-    const QRectF box = IntegralShadeLabelBox(canvas_.World(), *shade->Shade(), scale, &canvas_);
-    if (box.isEmpty()) return std::nullopt;
-    return QRectF(box.topLeft() / scale, box.size() / scale)
-        .adjusted(-kLabelMargin, -kLabelMargin, kLabelMargin, kLabelMargin);
+    box = shade->LabelBox();
+  } else {
+    if (!foundMark_) foundMark_ = canvas_.findChild<FoundMarkView*>();
+    if (foundMark_) box = foundMark_->LabelBox();
   }
-  if (!foundMark_) foundMark_ = canvas_.findChild<FoundMarkView*>();
-  if (!foundMark_ || !foundMark_->Mark()) return std::nullopt;
-  const FoundMark& mark = *foundMark_->Mark();
-  const QPointF centre = canvas_.LogicalAt(static_cast<float>(mark.x), static_cast<float>(mark.y));
-  const QSizeF area(canvas_.size());
-  if (!(centre.x() >= 0.0 && centre.x() < area.width() && centre.y() >= 0.0 &&
-        centre.y() < area.height())) {
-    return std::nullopt;
-  }
+  if (box.isEmpty()) return std::nullopt;
   const double scale = canvas_.devicePixelRatioF();
-  QFont font = ui::VerdanaFont();
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(kFoundMarkLabelPixels * scale))));
-  const QFontMetricsF metrics(font, &canvas_);
-  const QSizeF label(std::ceil(metrics.horizontalAdvance(mark.label)) / scale,
-                     std::ceil(metrics.height()) / scale);
-  return FoundMarkLabelBox(area, centre, label, kFoundMarkLabelGap)
+  return QRectF(box.topLeft() / scale, box.size() / scale)
       .adjusted(-kLabelMargin, -kLabelMargin, kLabelMargin, kLabelMargin);
 }
 

@@ -20,7 +20,7 @@ struct MarkPlace {
 };
 
 MarkPlace PlaceMark(const WorldFrame& frame, const FoundMark& mark, int lineWidth, double scale,
-                    QPaintDevice* device) {
+                    const QPaintDevice* device) {
   MarkPlace place;
   if (!frame.HasPixels() || !(scale > 0.0)) return place;
   const double px = frame.PixelX(mark.x);
@@ -42,7 +42,7 @@ MarkPlace PlaceMark(const WorldFrame& frame, const FoundMark& mark, int lineWidt
 }  // namespace
 
 QRectF FoundMarkExtent(const WorldFrame& frame, const FoundMark& mark, int lineWidth, double scale,
-                       QPaintDevice* device) {
+                       const QPaintDevice* device) {
   const MarkPlace place = PlaceMark(frame, mark, lineWidth, scale, device);
   if (!place.shown) return {};
   const double reach = place.radius + place.penWidth;
@@ -81,6 +81,11 @@ void FoundMarkView::Forget() {
   if (!mark_) return;
   mark_.reset();
   Conceal();
+}
+
+QRectF FoundMarkView::LabelBox() const {
+  if (!mark_) return {};
+  return PlaceMark(canvas_.World(), *mark_, canvas_.LineWidth(), devicePixelRatioF(), this).box;
 }
 
 void FoundMarkView::paintEvent(QPaintEvent*) {

@@ -34,7 +34,7 @@ inline constexpr double kFoundMarkRadius = 5.0;
 // PaintFoundMark paints it with the font metrics of `device`; empty for a
 // point it would not paint.
 QRectF FoundMarkExtent(const WorldFrame& frame, const FoundMark& mark, int lineWidth, double scale,
-                       QPaintDevice* device);
+                       const QPaintDevice* device);
 
 // Paints the mark onto `painter`, whose coordinates are the device pixels of
 // `frame`. `scale` is device pixels per logical pixel (the ring, its pen and
@@ -58,6 +58,9 @@ class FoundMarkView : public MarkOverlay {
   void Show(const FoundMark& mark);
   void Forget();
   const std::optional<FoundMark>& Mark() const { return mark_; }
+  // The device pixels of the canvas's present frame that the label takes as
+  // this overlay paints it; empty while it paints none.
+  QRectF LabelBox() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -74,7 +74,7 @@ ShadeSpan SpanOf(const WorldFrame& frame, const IntegralShade& shade, double sca
 // the found mark's label is, around the top of the middle of the visible
 // part of the region; empty: no label.
 QRectF PlaceLabel(const WorldFrame& frame, const IntegralShade& shade, const ShadeSpan& span,
-                  double scale, QPaintDevice* device) {
+                  double scale, const QPaintDevice* device) {
   if (!span.shown || shade.label.isEmpty()) return {};
   const double width = frame.PixelWidth();
   const double height = frame.PixelHeight();
@@ -94,7 +94,7 @@ QRectF PlaceLabel(const WorldFrame& frame, const IntegralShade& shade, const Sha
 }  // namespace
 
 QRectF IntegralShadeLabelBox(const WorldFrame& frame, const IntegralShade& shade, double scale,
-                             QPaintDevice* device) {
+                             const QPaintDevice* device) {
   return PlaceLabel(frame, shade, SpanOf(frame, shade, scale), scale, device);
 }
 
@@ -130,6 +130,11 @@ void IntegralShadeView::Forget() {
   if (!shade_) return;
   shade_.reset();
   Conceal();
+}
+
+QRectF IntegralShadeView::LabelBox() const {
+  if (!shade_) return {};
+  return IntegralShadeLabelBox(canvas_.World(), *shade_, devicePixelRatioF(), this);
 }
 
 void IntegralShadeView::paintEvent(QPaintEvent*) {

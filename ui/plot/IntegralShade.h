@@ -42,7 +42,7 @@ void PaintIntegralShade(QPainter& painter, const WorldFrame& frame, const Integr
 // PaintIntegralShade paints it with the font metrics of `device`; empty
 // when it paints no label.
 QRectF IntegralShadeLabelBox(const WorldFrame& frame, const IntegralShade& shade, double scale,
-                             QPaintDevice* device);
+                             const QPaintDevice* device);
 
 // The overlay on Picture1 that shows the one shading there is, through the
 // canvas's present frame: it follows every pan and zoom. Hidden while there
@@ -56,6 +56,9 @@ class IntegralShadeView : public MarkOverlay {
   void Show(const IntegralShade& shade);
   void Forget();
   const std::optional<IntegralShade>& Shade() const { return shade_; }
+  // The device pixels of the canvas's present frame that the label takes as
+  // this overlay paints it; empty while it paints none.
+  QRectF LabelBox() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -34,13 +34,18 @@ QFont MarkLabelFont(double scale) {
   return font;
 }
 
-QRectF MarkLabelBox(QSizeF area, QPointF anchor, const QString& text, double scale,
-                    QPaintDevice* device) {
+QSizeF MarkLabelSize(const QString& text, double scale, const QPaintDevice* device) {
   const QFontMetricsF metrics(MarkLabelFont(scale), device);
   const double pad = std::round(kFoundMarkLabelPadding * scale);
-  const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 2.0 * pad,
-                    std::ceil(metrics.height()) + 2.0 * pad);
-  return FoundMarkLabelBox(area, anchor, size, kFoundMarkLabelGap * scale).toAlignedRect();
+  return QSizeF(std::ceil(metrics.horizontalAdvance(text)) + 2.0 * pad,
+                std::ceil(metrics.height()) + 2.0 * pad);
+}
+
+QRectF MarkLabelBox(QSizeF area, QPointF anchor, const QString& text, double scale,
+                    const QPaintDevice* device) {
+  return FoundMarkLabelBox(area, anchor, MarkLabelSize(text, scale, device),
+                           kFoundMarkLabelGap * scale)
+      .toAlignedRect();
 }
 
 void PaintMarkLabel(QPainter& painter, const QRectF& box, const QString& text, QRgb colour,

@@ -34,11 +34,15 @@ QRectF FoundMarkLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap);
 // The label's font: "Verdana" at the label's text height.
 QFont MarkLabelFont(double scale);
 
+// The size of the backing of the label with `text`, in whole device pixels,
+// with the font metrics of `device`.
+QSizeF MarkLabelSize(const QString& text, double scale, const QPaintDevice* device);
+
 // The backing of the label with `text` for the point `anchor`, placed as
 // FoundMarkLabelBox places it in an area of `area` device pixels, with the
 // font metrics of `device`, in whole pixels.
 QRectF MarkLabelBox(QSizeF area, QPointF anchor, const QString& text, double scale,
-                    QPaintDevice* device);
+                    const QPaintDevice* device);
 
 // Paints the label into `box` (from MarkLabelBox): the backing of
 // `background`, its outline and the text in `colour`. Leaves the painter's

@@ -1,8 +1,9 @@
 // What every mark's overlay on Picture1 shares: it covers the canvas and
 // follows its size, lets the mouse through, stays below the canvas's other
 // children (the readout, the selection lines) and, while shown, tells a
-// screen reader what its label says. The mark itself, and its painting
-// through the canvas's present frame, are the subclass's.
+// screen reader what it shows: the mark's label, or the points' name. The
+// mark itself, and its painting through the canvas's present frame, are the
+// subclass's.
 #pragma once
 
 #include <QWidget>

@@ -1,15 +1,11 @@
 #include "ui/plot/PointMarks.h"
 
-#include <QEvent>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
-#include "ui/common/WindowText.h"
+#include "ui/plot/MarkLabel.h"
 #include "ui/plot/PlotCanvas.h"
 
 QRectF PointLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap) {
@@ -27,26 +23,11 @@ namespace {
 
 void PaintLabel(QPainter& painter, const WorldFrame& frame, QPointF centre, const QString& text,
                 double scale, QRgb background) {
-  QFont font = ui::VerdanaFont();
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(kPointLabelPixels * scale))));
-  painter.setFont(font);
-  const QFontMetricsF metrics(font, painter.device());
-  const double pad = std::round(kPointLabelPadding * scale);
-  const double outline = std::max(1.0, std::round(kPointLabelOutline * scale));
-  const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 2.0 * pad,
-                    std::ceil(metrics.height()) + 2.0 * pad);
-  const QRectF box = PointLabelBox(QSizeF(frame.PixelWidth(), frame.PixelHeight()), centre, size,
-                                   kPointLabelGap * scale)
-                         .toAlignedRect();
-  // The grid, the axes and the curves under it never run through its digits.
-  painter.fillRect(box, QColor::fromRgb(background));
-  QPen edge(QColor::fromRgb(kPointMarkColour));
-  edge.setWidthF(outline);
-  edge.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(edge);
-  const double half = outline / 2.0;
-  painter.drawRect(box.adjusted(half, half, -half, -half));
-  painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+  const QRectF box =
+      PointLabelBox(QSizeF(frame.PixelWidth(), frame.PixelHeight()), centre,
+                    MarkLabelSize(text, scale, painter.device()), kPointLabelGap * scale)
+          .toAlignedRect();
+  PaintMarkLabel(painter, box, text, kPointMarkColour, background, scale);
 }
 
 }  // namespace
@@ -83,23 +64,18 @@ void PaintPointMarks(QPainter& painter, const WorldFrame& frame, std::span<const
   painter.restore();
 }
 
-PointMarksView::PointMarksView(PlotCanvas& canvas) : QWidget(&canvas), canvas_(canvas) {
-  setObjectName(QStringLiteral("OsobyeTochki"));
-  setAccessibleName(QStringLiteral("Особые точки"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFocusPolicy(Qt::NoFocus);
-  setGeometry(canvas.rect());
-  canvas.installEventFilter(this);
-  hide();
-}
+PointMarksView::PointMarksView(PlotCanvas& canvas)
+    : MarkOverlay(canvas, QStringLiteral("OsobyeTochki")) {}
 
 void PointMarksView::SetMarks(std::vector<PointMark> marks) {
   marks_ = std::move(marks);
   picked_ = -1;
-  setVisible(!marks_.empty());
   // Under the found mark, the readout and the selection lines.
-  lower();
-  update();
+  if (marks_.empty()) {
+    Conceal();
+  } else {
+    Reveal(QStringLiteral("Особые точки"));
+  }
 }
 
 void PointMarksView::Clear() { SetMarks({}); }
@@ -137,9 +113,4 @@ void PointMarksView::paintEvent(QPaintEvent*) {
   painter.scale(1.0 / scale, 1.0 / scale);
   PaintPointMarks(painter, canvas_.World(), marks_, picked_, canvas_.LineWidth(), scale,
                   canvas_.Background());
-}
-
-bool PointMarksView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &canvas_ && event->type() == QEvent::Resize) setGeometry(canvas_.rect());
-  return QWidget::eventFilter(watched, event);
 }

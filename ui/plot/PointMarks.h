@@ -9,10 +9,10 @@
 #include <QRgb>
 #include <QSizeF>
 #include <QString>
-#include <QWidget>
 #include <span>
 #include <vector>
 
+#include "ui/plot/MarkOverlay.h"
 #include "ui/plot/WorldFrame.h"
 
 class PlotCanvas;
@@ -25,13 +25,10 @@ struct PointMark {
 };
 
 inline constexpr QRgb kPointMarkColour = 0xff808080u;
-// The ring's radius, and the label's distance from the point and its text
-// height, in logical pixels.
+// The ring's radius, and the label's distance from the point, in logical
+// pixels; the label looks as every mark's label does (MarkLabel.h).
 inline constexpr double kPointMarkRadius = 3.0;
 inline constexpr double kPointLabelGap = 6.0;
-inline constexpr int kPointLabelPixels = 11;
-inline constexpr double kPointLabelPadding = 2.0;
-inline constexpr double kPointLabelOutline = 1.0;
 
 // Where the label of the given size goes for a ring at `centre` in an area of
 // `area` pixels: below and to the right of it (a found mark's label stands
@@ -46,7 +43,9 @@ QRectF PointLabelBox(QSizeF area, QPointF centre, QSizeF label, double gap);
 void PaintPointMarks(QPainter& painter, const WorldFrame& frame, std::span<const PointMark> marks,
                      int picked, int lineWidth, double scale, QRgb background);
 
-class PointMarksView : public QWidget {
+// The overlay on Picture1 that shows the marks through the canvas's present
+// frame. Hidden while there are none.
+class PointMarksView : public MarkOverlay {
   Q_OBJECT
 
  public:
@@ -67,10 +66,8 @@ class PointMarksView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PlotCanvas& canvas_;
   std::vector<PointMark> marks_;
   int picked_ = -1;
 };

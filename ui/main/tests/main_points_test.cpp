@@ -107,6 +107,7 @@ class PointsTest : public QObject {
     f.TurnOn();
     QVERIFY(option->isChecked());
     QVERIFY(f.Marks()->isVisible());
+    QCOMPARE(f.Marks()->accessibleName(), QString("Особые точки"));
     // Kept through redraws, and chosen off again from the menu.
     QTest::mouseClick(f.setka, Qt::LeftButton);
     f.Settle();
@@ -277,7 +278,7 @@ class PointsTest : public QObject {
                             .arg(ring.y())));
     // The backing hides the curve where it runs under the label: the row of
     // padding inside the outline is the background all along.
-    const int edge = static_cast<int>(std::max(1.0, std::round(kPointLabelOutline * dpr)));
+    const int edge = static_cast<int>(std::max(1.0, std::round(kFoundMarkLabelOutline * dpr)));
     const QRect box = changed.adjusted(edge + 1, edge, -edge - 1, -edge);
     bool background = true;
     for (int c = box.left(); c <= box.right(); ++c) {
