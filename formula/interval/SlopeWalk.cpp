@@ -138,7 +138,8 @@ Range PowerSlope(const Jet& base, const Jet& exponent, Range r) {
   Verdict step;
   const Range lnB = Log(b, step);
   Range inner = SlopeProduct(exponent.slope, lnB);
-  if (base.varies) inner = SlopeSum(inner, SlopeQuotient(SlopeProduct(Real(exponent.value), base.slope), b));
+  if (base.varies)
+    inner = SlopeSum(inner, SlopeQuotient(SlopeProduct(Real(exponent.value), base.slope), b));
   return SlopeProduct(Real(r), inner);
 }
 

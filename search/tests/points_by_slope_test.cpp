@@ -92,11 +92,20 @@ std::vector<SlopeCase> SlopeCases() {
       // x - 2w arctg((x - 1)/w) falls between 1 - w and 1 + w only: a turn
       // pair a 300th of a column wide, on a line that hides it from samples.
       // Refined by values near 1, such sharp turns are placed to some 1e-8.
-      {"NarrowTurnPair", "x-2*0.0000443*arctg((x-1)/0.0000443)", {-5.0, 5.0, 0.5, 1.5, 376},
-       {}, {1.0 - 0.0000443}, {1.0 + 0.0000443}, 1e-7},
+      {"NarrowTurnPair",
+       "x-2*0.0000443*arctg((x-1)/0.0000443)",
+       {-5.0, 5.0, 0.5, 1.5, 376},
+       {},
+       {1.0 - 0.0000443},
+       {1.0 + 0.0000443},
+       1e-7},
       // Both turns of x^3 - x, and its three zeros, inside one column.
-      {"TurnPairInOneColumn", "x^3-x", {-1000.0, 1000.0, -1.0, 1.0, 376}, {-1.0, 0.0, 1.0},
-       {-r}, {r}},
+      {"TurnPairInOneColumn",
+       "x^3-x",
+       {-1000.0, 1000.0, -1.0, 1.0, 376},
+       {-1.0, 0.0, 1.0},
+       {-r},
+       {r}},
       {"SteepLine", "1000*x+sin(x)", kStartUp, {0.0}, {}, {}},
       {"SteepCubic", "x^3+x", {-1000.0, 1000.0, -1000.0, 1000.0, 376}, {0.0}, {}, {}},
       {"SteepExponential", "exp(10*x)-1", kStartUp, {0.0}, {}, {}},
@@ -104,7 +113,9 @@ std::vector<SlopeCase> SlopeCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formulas, PointsBySlope, testing::ValuesIn(SlopeCases()),
-                         [](const testing::TestParamInfo<SlopeCase>& row) { return row.param.name; });
+                         [](const testing::TestParamInfo<SlopeCase>& row) {
+                           return row.param.name;
+                         });
 
 // Without the derivative a turn pair inside one column falls between the
 // samples: what the enclosure of the derivative adds.
