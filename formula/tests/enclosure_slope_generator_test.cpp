@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -19,6 +20,8 @@ namespace {
 
 using enclosure_testing::RandomInterval;
 
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 // The central difference at x with step h and an estimate of its error:
 // the spread of the differences with four steps up to h. The library's
 // rounding makes CalcF a staircase at the scale of its ulps, and its
@@ -27,8 +30,8 @@ using enclosure_testing::RandomInterval;
 // False where CalcF fails at one of the points.
 bool Difference(double x, double h, double& d, double& error) {
   constexpr double kSteps[] = {1.0, 0.71, 0.43, 0.29};
-  double lo = INFINITY;
-  double hi = -INFINITY;
+  double lo = kInf;
+  double hi = -kInf;
   double rounding = 0.0;
   for (const double k : kSteps) {
     // The abscissas as rounded, so that the step is the one taken.
@@ -66,7 +69,7 @@ TEST_P(GeneratedSlopes, DifferencesLieInsideTheEnclosure) {
       double x1 = 0.0;
       RandomInterval(random, x0, x1);
       const FSlope s = EncloseDF(0, x0, x1);
-      if (s.defined == Surety::SurelyNot || (s.dlo == -INFINITY && s.dhi == INFINITY)) continue;
+      if (s.defined == Surety::SurelyNot || (s.dlo == -kInf && s.dhi == kInf)) continue;
       const double h = (x1 - x0) * 1e-4;
       // A step that small against x (or against 1, the size of what the
       // library's exponentials and sines work with near 0) measures the
