@@ -5,19 +5,19 @@
 // extrema). Where extrema are sought the derivative is enclosed with the
 // value: a surely defined and continuous piece whose derivative keeps one
 // sign is monotone, so it holds no turn and at most one zero, and is decided
-// by its ends; where the derivative is known but may be 0, only the strict
-// rule below settles the piece, and it is halved down to the smallest. A
-// piece where the function is surely defined and continuous is
-// settled when its enclosure stays within the hull of its ends' values: it
-// holds no turn that rises above or sinks below both ends, and a sign change
-// between its ends is taken as one zero. An enclosure widens with the
-// repetitions of x in a formula, so a piece no wider than a pixel column is
-// also settled when it exceeds that hull by no more than the hull's own
-// height (a turn near an end shows as the next piece turning the other way).
-// Any other piece is halved, down to the smallest piece, which its two ends
-// and its middle decide. The settled and decided pieces come in x order, each
-// rising, falling or flat; where one rising run meets a falling one (or the
-// reverse) with no gap between them lies an extremum.
+// by its ends; where the derivative is known but may be 0, the piece is
+// halved down to the smallest unless its value is one number. Otherwise, a
+// piece where the function is surely defined and continuous is settled when
+// its enclosure stays within the hull of its ends' values: it holds no turn
+// that rises above or sinks below both ends, and a sign change between its
+// ends is taken as one zero. An enclosure widens with the repetitions of x
+// in a formula, so a piece no wider than a pixel column is also settled when
+// it exceeds that hull by no more than the hull's own height (a turn near an
+// end shows as the next piece turning the other way). Any other piece is
+// halved, down to the smallest piece, which its two ends and its middle
+// decide. The settled and decided pieces come in x order, each rising,
+// falling or flat; where one rising run meets a falling one (or the reverse)
+// with no gap between them lies an extremum.
 #include "search/PointsOfInterest.h"
 
 #include <algorithm>
@@ -218,9 +218,11 @@ class Walker {
       return;
     }
     // A known derivative that may be 0: the piece is halved rather than
-    // trusted to samples.
+    // trusted to samples or to its values' hull, which a pair of turns inside
+    // it may keep to; only a value the same throughout settles it.
     const bool provable = turnHere && slope.known;
-    if (sure && Settled(e, p, zeroHere, !atEdge && !provable)) {
+    if (sure && (provable ? e.lo == e.hi && Settled(e, p, zeroHere, false)
+                          : Settled(e, p, zeroHere, !atEdge))) {
       Decide(p.a, p.b, true, zeroHere, turnHere);
       return;
     }
