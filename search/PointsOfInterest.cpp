@@ -50,10 +50,11 @@ constexpr double kTouching = 1e-9;
 // Where continuity is not known, a refined point is refused as a pole when
 // its value outgrows the samples that bracketed it by more than this.
 constexpr double kPoleGrowth = 4.0;
-// Where only turns are sought, samples decide pieces of this part of a
-// column: an enclosure of f alone cannot show a piece free of turns wherever
-// x repeats in the formula, and halving such pieces further would cost the
-// enclosures of every smallest piece of the window.
+// Where only turns are sought and the derivative is not known, samples
+// decide pieces of this part of a column: an enclosure of f alone cannot
+// show a piece free of turns wherever x repeats in the formula, and halving
+// such pieces further would cost the enclosures of every smallest piece of
+// the window.
 constexpr double kTurnParts = 4.0;
 // A sweep takes at most this many samples.
 constexpr double kMaxSweep = 65536.0;

@@ -1,11 +1,13 @@
 // The derivative's enclosure against the random formulas that the window
 // tests type: a central difference of CalcF at interior points of random
-// intervals lies inside [dlo, dhi], up to the difference's own error.
+// intervals lies inside [dlo, dhi], up to the difference's own error, and
+// the value part is EncloseF's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -69,6 +71,14 @@ TEST_P(GeneratedSlopes, DifferencesLieInsideTheEnclosure) {
       double x1 = 0.0;
       RandomInterval(random, x0, x1);
       const FSlope s = EncloseDF(0, x0, x1);
+      // The value part is EncloseF's, bit for bit.
+      const FEnclosure e = EncloseF(0, x0, x1);
+      ASSERT_EQ(e.defined, s.defined) << text;
+      ASSERT_EQ(e.continuous, s.continuous) << text;
+      if (e.defined != Surety::SurelyNot) {
+        ASSERT_EQ(std::memcmp(&e.lo, &s.lo, sizeof e.lo), 0) << text;
+        ASSERT_EQ(std::memcmp(&e.hi, &s.hi, sizeof e.hi), 0) << text;
+      }
       if (s.defined == Surety::SurelyNot || (s.dlo == -kInf && s.dhi == kInf)) continue;
       const double h = (x1 - x0) * 1e-4;
       // A step that small against x (or against 1, the size of what the
