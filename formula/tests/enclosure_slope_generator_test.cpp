@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -76,8 +77,8 @@ TEST_P(GeneratedSlopes, DifferencesLieInsideTheEnclosure) {
       ASSERT_EQ(e.defined, s.defined) << text;
       ASSERT_EQ(e.continuous, s.continuous) << text;
       if (e.defined != Surety::SurelyNot) {
-        ASSERT_EQ(std::memcmp(&e.lo, &s.lo, sizeof e.lo), 0) << text;
-        ASSERT_EQ(std::memcmp(&e.hi, &s.hi, sizeof e.hi), 0) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(e.lo), std::bit_cast<std::uint64_t>(s.lo)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(e.hi), std::bit_cast<std::uint64_t>(s.hi)) << text;
       }
       if (s.defined == Surety::SurelyNot || (s.dlo == -kInf && s.dhi == kInf)) continue;
       const double h = (x1 - x0) * 1e-4;
