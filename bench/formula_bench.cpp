@@ -312,6 +312,21 @@ void BM_EncloseF(benchmark::State& state, const char* text) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// The enclosure with the derivative's, over the same intervals.
+void BM_EncloseDF(benchmark::State& state, const char* text) {
+  F_mdl::InitF(0);
+  F_mdl::SetF(0, text);
+  if (F_mdl::GetFErr(0)) state.SkipWithError("the formula does not translate");
+  const std::vector<double>& xs = Points();
+  for (auto _ : state) {
+    for (const double x : xs) {
+      F_mdl::FSlope e = F_mdl::EncloseDF(0, x, x + kNarrow);
+      benchmark::DoNotOptimize(e);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 void BM_CalcFOfText(benchmark::State& state, const char* text) {
   F_mdl::InitF(0);
   F_mdl::SetF(0, text);
@@ -353,6 +368,8 @@ void RegisterAll() {
   }
   for (const char* name : kEnclosureTexts) {
     benchmark::RegisterBenchmark((std::string("EncloseF/") + name).c_str(), BM_EncloseF,
+                                 TextNamed(name));
+    benchmark::RegisterBenchmark((std::string("EncloseDF/") + name).c_str(), BM_EncloseDF,
                                  TextNamed(name));
     benchmark::RegisterBenchmark((std::string("CalcF of text/") + name).c_str(), BM_CalcFOfText,
                                  TextNamed(name));
@@ -444,13 +461,15 @@ void PrintTranslationSummary(const CollectingReporter& reporter) {
 
 // The enclosure rows: ns per enclosure and per CalcF, and their ratio.
 void PrintEnclosureSummary(const CollectingReporter& reporter) {
-  std::printf("\n%-30s %10s %10s %16s\n", "ns per evaluation", "EncloseF", "CalcF",
-              "EncloseF/CalcF");
+  std::printf("\n%-30s %10s %10s %10s %16s %16s\n", "ns per evaluation", "EncloseF", "EncloseDF",
+              "CalcF", "EncloseF/CalcF", "EncloseDF/CalcF");
   for (const char* name : kEnclosureTexts) {
     const double enclose = reporter.NsPerEvaluation(std::string("EncloseF/") + name);
+    const double slope = reporter.NsPerEvaluation(std::string("EncloseDF/") + name);
     const double calc = reporter.NsPerEvaluation(std::string("CalcF of text/") + name);
-    if (enclose <= 0.0 || calc <= 0.0) continue;
-    std::printf("%-30s %10.1f %10.1f %16.2f\n", name, enclose, calc, enclose / calc);
+    if (enclose <= 0.0 || slope <= 0.0 || calc <= 0.0) continue;
+    std::printf("%-30s %10.1f %10.1f %10.1f %16.2f %16.2f\n", name, enclose, slope, calc,
+                enclose / calc, slope / calc);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "formula/interval/RangeWalk.h"
+#include "formula/interval/SlopeWalk.h"
 #include "formula/machine/SlotTable.h"
 
 namespace F_mdl {
@@ -28,6 +29,40 @@ FEnclosure EncloseF(std::int32_t slot, double x0, double x1) {
   if (e.lo <= -interval::kLargest) e.lo = -kInf;
   if (e.hi >= interval::kLargest) e.hi = kInf;
   return e;
+}
+
+FSlope EncloseDF(std::int32_t slot, double x0, double x1) {
+  using interval::kInf;
+  FSlope out{};
+  out.dlo = -kInf;
+  out.dhi = kInf;
+  const Slot* s = FindSlot(slot);
+  if (s == nullptr || s->FErr) {
+    static_cast<FEnclosure&>(out) = FEnclosure{kInf, -kInf, Surety::SurelyNot, Surety::SurelyNot};
+    return out;
+  }
+  if (!(x0 <= x1) || !std::isfinite(x0) || !std::isfinite(x1)) {
+    static_cast<FEnclosure&>(out) = FEnclosure{-kInf, kInf, Surety::Maybe, Surety::Maybe};
+    return out;
+  }
+  interval::Verdict verdict;
+  const interval::Jet y = interval::WalkSlope(*s, interval::Range{x0, x1}, verdict);
+  if (verdict.Failed()) {
+    static_cast<FEnclosure&>(out) = FEnclosure{kInf, -kInf, Surety::SurelyNot, Surety::SurelyNot};
+    return out;
+  }
+  const Surety defined =
+      verdict.defined == interval::Surety::Surely ? Surety::Surely : Surety::Maybe;
+  FEnclosure e{y.value.lo, y.value.hi, defined,
+               verdict.continuous ? Surety::Surely : Surety::Maybe};
+  if (e.lo <= -interval::kLargest) e.lo = -kInf;
+  if (e.hi >= interval::kLargest) e.hi = kInf;
+  static_cast<FEnclosure&>(out) = e;
+  if (y.slope.lo >= -interval::kLargest && y.slope.hi <= interval::kLargest) {
+    out.dlo = y.slope.lo;
+    out.dhi = y.slope.hi;
+  }
+  return out;
 }
 
 }  // namespace F_mdl

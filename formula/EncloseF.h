@@ -16,4 +16,17 @@ struct FEnclosure {
 // Allocates nothing; safe for any doubles (NaN or infinite ends give SurelyNot or Maybe,
 // never a crash).
 FEnclosure EncloseF(std::int32_t slot, double x0, double x1);
+
+// The enclosure with one of the derivative: f'(x) lies in [dlo, dhi] at every x of
+// [x0, x1] where the formula's function is differentiable, each step taken as the
+// real function of the values the walk encloses (a formula whose rounding swamps
+// its values, as (x + 1e17) - 1e17, is answered for its steps, not its samples).
+// -inf/+inf where nothing is known: a step that may fail or jump there, or a
+// function without a rule (the rules: + - * /, powers, Sin, Cos, Tg, Exp, Ln, Lg,
+// Sqr, Abs, ArcTg, hSin, hCos, hTg). The value part is EncloseF's, bit for bit.
+struct FSlope : FEnclosure {
+  double dlo;
+  double dhi;
+};
+FSlope EncloseDF(std::int32_t slot, double x0, double x1);
 }  // namespace F_mdl

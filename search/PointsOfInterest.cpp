@@ -2,17 +2,22 @@
 //
 // A piece is left at once when its enclosure says the function has no value
 // there, or cannot reach the axis (for zeros) nor the window's rows (for
-// extrema). A piece where the function is surely defined and continuous is
-// settled when its enclosure stays within the hull of its ends' values: it
-// holds no turn that rises above or sinks below both ends, and a sign change
-// between its ends is taken as one zero. An enclosure widens with the
-// repetitions of x in a formula, so a piece no wider than a pixel column is
-// also settled when it exceeds that hull by no more than the hull's own
-// height (a turn near an end shows as the next piece turning the other way).
-// Any other piece is halved, down to the smallest piece, which its two ends
-// and its middle decide. The settled and decided pieces come in x order, each
-// rising, falling or flat; where one rising run meets a falling one (or the
-// reverse) with no gap between them lies an extremum.
+// extrema). Where extrema are sought the derivative is enclosed with the
+// value: a surely defined and continuous piece whose derivative keeps one
+// sign is monotone, so it holds no turn and at most one zero, and is decided
+// by its ends; where the derivative is known but may be 0, the piece is
+// halved down to the smallest unless its value is one number. Otherwise, a
+// piece where the function is surely defined and continuous is settled when
+// its enclosure stays within the hull of its ends' values: it holds no turn
+// that rises above or sinks below both ends, and a sign change between its
+// ends is taken as one zero. An enclosure widens with the repetitions of x
+// in a formula, so a piece no wider than a pixel column is also settled when
+// it exceeds that hull by no more than the hull's own height (a turn near an
+// end shows as the next piece turning the other way). Any other piece is
+// halved, down to the smallest piece, which its two ends and its middle
+// decide. The settled and decided pieces come in x order, each rising,
+// falling or flat; where one rising run meets a falling one (or the reverse)
+// with no gap between them lies an extremum.
 #include "search/PointsOfInterest.h"
 
 #include <algorithm>
@@ -45,10 +50,11 @@ constexpr double kTouching = 1e-9;
 // Where continuity is not known, a refined point is refused as a pole when
 // its value outgrows the samples that bracketed it by more than this.
 constexpr double kPoleGrowth = 4.0;
-// Where only turns are sought, samples decide pieces of this part of a
-// column: an enclosure of f alone cannot show a piece free of turns wherever
-// x repeats in the formula, and halving such pieces further would cost the
-// enclosures of every smallest piece of the window.
+// Where only turns are sought and the derivative is not known, samples
+// decide pieces of this part of a column: an enclosure of f alone cannot
+// show a piece free of turns wherever x repeats in the formula, and halving
+// such pieces further would cost the enclosures of every smallest piece of
+// the window.
 constexpr double kTurnParts = 4.0;
 // A sweep takes at most this many samples.
 constexpr double kMaxSweep = 65536.0;
@@ -57,6 +63,19 @@ constexpr double kWorkPerColumn = 64.0;
 constexpr double kWorkFloor = 4096.0;
 
 int SignOf(double v) { return (v > 0.0) - (v < 0.0); }
+
+// What the enclosures say of a piece's derivative.
+struct SlopeSays {
+  bool known = false;     // finite bounds
+  bool monotone = false;  // of one sign, or 0 throughout
+};
+
+SlopeSays Read(const F_mdl::FSlope& s) {
+  SlopeSays says;
+  says.known = std::isfinite(s.dlo) && std::isfinite(s.dhi);
+  says.monotone = says.known && (s.dlo > 0.0 || s.dhi < 0.0 || (s.dlo == 0.0 && s.dhi == 0.0));
+  return says;
+}
 
 struct Sample {
   double x = 0.0;
@@ -166,7 +185,16 @@ class Walker {
     ++work_;
     const double a = p.a.x;
     const double b = p.b.x;
-    const FEnclosure e = f_.Enclose(a, b);
+    // The derivative is walked with the value only while turns are sought.
+    SlopeSays slope;
+    FEnclosure e{};
+    if (maximaOpen_ || minimaOpen_) {
+      const F_mdl::FSlope s = f_.EncloseSlope(a, b);
+      e = s;
+      slope = Read(s);
+    } else {
+      e = f_.Enclose(a, b);
+    }
     if (e.defined == Surety::SurelyNot) {
       Break();
       return;
@@ -186,7 +214,16 @@ class Walker {
     // it) to show it: such pieces settle only by the strict rule and are
     // halved down to the smallest.
     const bool atEdge = a == window_.left || b == window_.right;
-    if (sure && Settled(e, p, zeroHere, !atEdge)) {
+    if (sure && slope.monotone) {
+      Decide(p.a, p.b, true, zeroHere, turnHere);
+      return;
+    }
+    // A known derivative that may be 0: the piece is halved rather than
+    // trusted to samples or to its values' hull, which a pair of turns inside
+    // it may keep to; only a value the same throughout settles it.
+    const bool provable = turnHere && slope.known;
+    if (sure && (provable ? e.lo == e.hi && Settled(e, p, zeroHere, false)
+                          : Settled(e, p, zeroHere, !atEdge))) {
       Decide(p.a, p.b, true, zeroHere, turnHere);
       return;
     }
@@ -201,7 +238,7 @@ class Walker {
       return;
     }
     const Sample mid = At(f_, m);
-    if (b - a <= (zeroHere || atEdge ? minPiece_ : turnPiece_)) {
+    if (b - a <= (zeroHere || atEdge || provable ? minPiece_ : turnPiece_)) {
       if (!p.a.ok || !mid.ok || !p.b.ok) {
         Break();
         return;
@@ -381,6 +418,14 @@ PointList ListOf(const std::vector<Found>& found, bool tooMany, PointKind kind) 
 }
 
 }  // namespace
+
+F_mdl::FSlope PieceFunction::EncloseSlope(double x0, double x1) const {
+  F_mdl::FSlope s{};
+  static_cast<FEnclosure&>(s) = Enclose(x0, x1);
+  s.dlo = -kInf;
+  s.dhi = kInf;
+  return s;
+}
 
 OwnPoints FindOwnPoints(const PieceFunction& f, const SearchWindow& window) {
   Walker walker(f, f, nullptr, window, true);

@@ -1,10 +1,19 @@
 // Every point of interest of one formula in a window of the plane: its
 // zeros, its local maxima and minima, and its crossings with another
 // formula. The search walks pieces of x from left to right: a piece whose
-// enclosure leaves no room for a point, or shows it settled (its values
-// within the hull of its ends' values), is decided at once; any other is
-// halved, down to the smallest piece (kPartsOfColumn of a pixel column),
-// where samples decide. Each point found is then refined with values alone.
+// enclosure leaves no room for a point, or shows it settled, is decided at
+// once; any other is halved, down to the smallest piece (kPartsOfColumn of a
+// pixel column), where samples decide. Each point found is then refined with
+// values alone.
+//
+// What is proved: where the function is surely defined and continuous and
+// its derivative is enclosed (EncloseSlope), a piece holds no turn only when
+// the derivative's enclosure excludes 0 (or is 0 throughout); every other
+// such piece is halved to the smallest, so no extremum is missed that turns
+// over a piece wider than the smallest. Zeros are proved the same way by the
+// value's enclosure. Where the derivative is not known, turns are decided by
+// samples a quarter of a column apart and by the value's enclosure, which
+// may miss a narrow pair of turns.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +56,9 @@ class PieceFunction {
  public:
   virtual F_mdl::FEnclosure Enclose(double x0, double x1) const = 0;
   virtual bool Value(double x, double& y) const = 0;
+  // The enclosure with one of f' over the piece (F_mdl::EncloseDF). By
+  // default f' is not known (-inf, +inf) and samples decide the turns.
+  virtual F_mdl::FSlope EncloseSlope(double x0, double x1) const;
 
  protected:
   PieceFunction() = default;

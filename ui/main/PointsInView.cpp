@@ -48,6 +48,9 @@ class SlotFunction final : public poi::PieceFunction {
   F_mdl::FEnclosure Enclose(double x0, double x1) const override {
     return F_mdl::EncloseF(slot_, x0, x1);
   }
+  F_mdl::FSlope EncloseSlope(double x0, double x1) const override {
+    return F_mdl::EncloseDF(slot_, x0, x1);
+  }
   bool Value(double x, double& y) const override { return F_mdl::CalcF(slot_, x, y); }
 
  private:
