@@ -112,6 +112,64 @@ LineCover::Verdict LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure
   return Verdict::kHalve;
 }
 
+bool LineCover::SettleBySlope(const End& a, const End& b, const F_mdl::FSlope& s, bool& nothing) {
+  if (!a.ok || !b.ok) return false;
+  // The ends' rows come from their singles, and the bound from doubles: a
+  // row is to be far taller than the values' rounding.
+  const double rowHeight = std::fabs(static_cast<double>(frame_.Top()) - frame_.Bottom()) / rows_;
+  const double scale =
+      std::max({std::fabs(static_cast<double>(frame_.Top())),
+                std::fabs(static_cast<double>(frame_.Bottom())), std::fabs(a.y), std::fabs(b.y)});
+  constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+  if (!(rowHeight > 1e6 * kEpsilon * scale)) return false;
+  // t runs from the left end p (value y0) to the right end q (value y1)
+  // over w; the curve lies under both y0 + dhi t and y1 - dlo (w - t), and
+  // above both y0 + dlo t and y1 - dhi (w - t).
+  const bool rising = a.x <= b.x;
+  const double y0 = rising ? a.y : b.y;
+  const double y1 = rising ? b.y : a.y;
+  const double w = std::fabs(b.x - a.x);
+  const double dlo = s.dlo;
+  const double dhi = s.dhi;
+  const auto upper = [&](double t) { return std::min(y0 + dhi * t, y1 - dlo * (w - t)); };
+  const auto lower = [&](double t) { return std::max(y0 + dlo * t, y1 - dhi * (w - t)); };
+  // The curve passes through both ends; at the ends each bound is at most
+  // the end's value (computed exactly or rounded below it), so only where
+  // the two lines meet inside does rounding need a margin.
+  double hi = std::max(y0, y1);
+  double lo = std::min(y0, y1);
+  if (dhi > dlo) {
+    const double slack =
+        1e-12 * (std::fabs(y0) + std::fabs(y1) + std::fabs(dlo * w) + std::fabs(dhi * w));
+    const double tUp = (y1 - dlo * w - y0) / (dhi - dlo);
+    const double tDown = (y1 - dhi * w - y0) / (dlo - dhi);
+    if (tUp > 0.0 && tUp < w) hi = std::max(hi, upper(tUp) + slack);
+    if (tDown > 0.0 && tDown < w) lo = std::min(lo, lower(tDown) - slack);
+  }
+  if (s.lo <= s.hi) {
+    hi = std::min(hi, s.hi);
+    lo = std::max(lo, s.lo);
+  }
+  if (!(lo <= hi)) return false;
+  const F_mdl::FEnclosure e{lo, hi, F_mdl::Surety::Surely, F_mdl::Surety::Surely};
+  int heldFrom = 0;
+  int heldTo = 0;
+  double top = 0.0;
+  double bottom = 0.0;
+  if (Held(e, heldFrom, heldTo, top, bottom)) {
+    int from = 0;
+    int to = 0;
+    const bool ends = RowsBetween(PixelY(a.y), PixelY(b.y), from, to);
+    const bool flat = !(std::fabs(bottom - top) > 1.0);
+    const bool given = ends && heldFrom >= from && heldTo <= to;
+    if (!flat && !given) return false;
+  }
+  nothing = Nothing(e);
+  // As the column's own enclosure would be settled, had it been this one.
+  Settle(Piece{a, b, 0}, e);
+  return true;
+}
+
 bool LineCover::Held(const F_mdl::FEnclosure& e, int& from, int& to, double& top,
                      double& bottom) const {
   // A bound that says nothing (NaN, or the ends crossed) is no bound.

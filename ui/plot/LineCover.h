@@ -14,7 +14,10 @@
 // polylines of the continuous pieces and rectangles of the bands, for the
 // vector pictures. Plain C++: the enclosure and the evaluator are callables,
 //   enclose(x0, x1) -> F_mdl::FEnclosure      calc(x, y&) -> bool
-// bound in the program to F_mdl::EncloseF and F_mdl::CalcF of one slot.
+// bound in the program to F_mdl::EncloseF and F_mdl::CalcF of one slot, and
+// optionally slope(x0, x1) -> F_mdl::FSlope (F_mdl::EncloseDF): a bound on
+// the slope over a run of columns settles most columns of a smooth curve
+// at once, from their edge values alone.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "formula/EncloseF.h"
@@ -77,6 +81,12 @@ class LineCover {
   // one by one before the next try.
   static constexpr int kFirstSkip = 8;
   static constexpr int kMostSkip = 512;
+  // A slope bound is asked for runs of up to this many columns, halved
+  // after each run it does not settle, down to one column; after a failed
+  // one-column try the next tries wait, twice as long each time, up to
+  // the most.
+  static constexpr int kSlopeRun = 32;
+  static constexpr int kMostSlopeWait = 512;
 
   // Whether covers record the polylines and bands of the vector pictures;
   // the screen needs only the runs. On at first.
@@ -86,7 +96,13 @@ class LineCover {
   // cover are reused: after the first few redraws nothing is allocated.
   template <class Enclose, class Calc>
   void Cover(const WorldFrame& frame, Enclose&& enclose, Calc&& calc) {
-    Run(frame, enclose, calc, [&](int c) { return Evaluate(calc, ColumnEdge(frame, c)); });
+    NoSlope none;
+    Run(frame, enclose, none, calc, [&](int c) { return Evaluate(calc, ColumnEdge(frame, c)); });
+  }
+  // The same with a bound on the slope as well.
+  template <class Enclose, class Slope, class Calc>
+  void Cover(const WorldFrame& frame, Enclose&& enclose, Slope&& slope, Calc&& calc) {
+    Run(frame, enclose, slope, calc, [&](int c) { return Evaluate(calc, ColumnEdge(frame, c)); });
   }
   // The same with the values at the columns' edges given: ys[c] and ok[c]
   // (columns + 1 of each) at ColumnEdge(frame, c), as CalcFBlock gives them
@@ -94,12 +110,19 @@ class LineCover {
   template <class Enclose, class Calc>
   void Cover(const WorldFrame& frame, std::span<const double> ys, std::span<const bool> ok,
              Enclose&& enclose, Calc&& calc) {
+    NoSlope none;
+    Cover(frame, ys, ok, enclose, none, calc);
+  }
+  // The same with a bound on the slope as well.
+  template <class Enclose, class Slope, class Calc>
+  void Cover(const WorldFrame& frame, std::span<const double> ys, std::span<const bool> ok,
+             Enclose&& enclose, Slope&& slope, Calc&& calc) {
     const std::size_t edges = static_cast<std::size_t>(std::max(frame.PixelWidth(), 0)) + 1;
     if (ys.size() < edges || ok.size() < edges) {
-      Cover(frame, enclose, calc);
+      Run(frame, enclose, slope, calc, [&](int c) { return Evaluate(calc, ColumnEdge(frame, c)); });
       return;
     }
-    Run(frame, enclose, calc, [&](int c) {
+    Run(frame, enclose, slope, calc, [&](int c) {
       const auto at = static_cast<std::size_t>(c);
       return End{ColumnEdge(frame, c), ys[at], ok[at] && std::isfinite(ys[at])};
     });
@@ -155,9 +178,20 @@ class LineCover {
   };
   // What becomes of a piece.
   enum class Verdict { kDone, kHalve, kBand };
+  // Stands for the slope bound when there is none.
+  struct NoSlope {};
 
-  template <class Enclose, class Calc, class EdgeAt>
-  void Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeAt edgeAt);
+  template <class Enclose, class Slope, class Calc, class EdgeAt>
+  void Run(const WorldFrame& frame, Enclose& enclose, Slope& slope, Calc& calc, EdgeAt edgeAt);
+  // Whether a run's slope bound settles the column between a and b as the
+  // column's own enclosure would, and if so settles it; `nothing` tells
+  // whether the column has nothing to draw.
+  bool SettleBySlope(const End& a, const End& b, const F_mdl::FSlope& s, bool& nothing);
+  // Whether a slope bound can settle columns at all.
+  static bool Usable(const F_mdl::FSlope& s) {
+    return s.defined == F_mdl::Surety::Surely && s.continuous == F_mdl::Surety::Surely &&
+           std::isfinite(s.dlo) && std::isfinite(s.dhi) && s.dlo <= s.dhi;
+  }
   template <class Calc>
   End Evaluate(Calc& calc, double x) {
     End end{x, 0.0, false};
@@ -225,8 +259,10 @@ class LineCover {
   std::size_t evaluations_ = 0;
 };
 
-template <class Enclose, class Calc, class EdgeAt>
-void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeAt edgeAt) {
+template <class Enclose, class Slope, class Calc, class EdgeAt>
+void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Slope& slope, Calc& calc,
+                    EdgeAt edgeAt) {
+  constexpr bool kSlopes = !std::is_same_v<std::remove_cvref_t<Slope>, NoSlope>;
   Begin(frame);
   if (columns_ == 0) return;
   // Depth-first, left piece first: the pieces of a column come in order of
@@ -237,6 +273,12 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
   int skip = kFirstSkip;
   bool tryToSkip = false;
   int wait = 0;  // columns before the next try, after one that failed
+  // The slope bound of the columns before slopeEnd, and the next try's.
+  F_mdl::FSlope run{};
+  int slopeEnd = 0;
+  int slopeRun = kSlopeRun;
+  int slopeWait = 0;
+  int slopeBackoff = kSlopeRun;
   for (int c = 0; c < columns_; ++c) {
     if (wait > 0) --wait;
     if (tryToSkip && wait == 0 && c + skip <= columns_) {
@@ -254,8 +296,36 @@ void LineCover::Run(const WorldFrame& frame, Enclose& enclose, Calc& calc, EdgeA
       wait = skip;
       skip = kFirstSkip;
     }
-    edgePieces_ = kEdgePiecesPerColumn;
     const End right = edgeAt(c + 1);
+    if constexpr (kSlopes) {
+      if (slopeWait > 0) --slopeWait;
+      if (c >= slopeEnd && slopeWait == 0) {
+        const int k = std::min(slopeRun, columns_ - c);
+        ++enclosures_;
+        const double a = ColumnEdge(frame, c);
+        const double b = ColumnEdge(frame, c + k);
+        run = slope(std::min(a, b), std::max(a, b));
+        if (Usable(run)) {
+          slopeEnd = c + k;
+          slopeRun = std::min(2 * slopeRun, kSlopeRun);
+          slopeBackoff = kSlopeRun;
+        } else if (slopeRun > 1) {
+          slopeRun /= 2;
+        } else {
+          slopeWait = slopeBackoff;
+          slopeBackoff = std::min(2 * slopeBackoff, kMostSlopeWait);
+          slopeRun = kSlopeRun;
+        }
+      }
+      bool nothing = false;
+      if (c < slopeEnd && SettleBySlope(left, right, run, nothing)) {
+        tryToSkip = nothing;
+        EndColumn();
+        left = right;
+        continue;
+      }
+    }
+    edgePieces_ = kEdgePiecesPerColumn;
     std::size_t size = 0;
     stack[size++] = Piece{left, right, 0};
     bool nothing = false;  // the column's own enclosure leaves nothing to draw

@@ -266,6 +266,7 @@ void DrawCovers(PlotSurface& surface, std::span<const PlotCurve> curves) {
     F_mdl::CalcFBlock(slot, xs, ys, ok);
     cover.Cover(
         frame, ys, ok, [slot](double a, double b) { return F_mdl::EncloseF(slot, a, b); },
+        [slot](double a, double b) { return F_mdl::EncloseDF(slot, a, b); },
         [slot](double x, double& y) { return F_mdl::CalcF(slot, x, y); });
     gDrawSamples += edges + cover.Evaluations();
     surface.DrawCover(cover, CurveColour(curve));

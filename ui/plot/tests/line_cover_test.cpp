@@ -15,6 +15,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -529,6 +530,50 @@ TEST(LineCoverTest, SmoothCurveCostsAboutOneEnclosurePerColumn) {
   EXPECT_EQ(cover.ChainStarts().size(), 2u);  // one polyline and its end
 }
 
+// The runs of every column, to compare two covers.
+std::vector<std::vector<std::pair<int, int>>> AllRuns(const LineCover& cover) {
+  std::vector<std::vector<std::pair<int, int>>> all(static_cast<std::size_t>(cover.Columns()));
+  for (int c = 0; c < cover.Columns(); ++c) {
+    for (const RowRun& run : cover.Runs(c)) {
+      all[static_cast<std::size_t>(c)].emplace_back(run.from, run.to);
+    }
+  }
+  return all;
+}
+
+F_mdl::FSlope WithSlope(const FEnclosure& e, double dlo, double dhi) {
+  F_mdl::FSlope s{};
+  static_cast<FEnclosure&>(s) = e;
+  s.dlo = dlo;
+  s.dhi = dhi;
+  return s;
+}
+
+TEST(LineCoverTest, SlopeBoundSettlesASmoothCurveByRuns) {
+  // 1/(x + 6) with its derivative's range: most columns are settled by the
+  // run's bound alone, and the rows are those of the cover without it.
+  const auto enclose = [](double a, double b) { return Monotone(Inverse, a + 6.0, b + 6.0, {}); };
+  const auto calc = [](double x, double& y) {
+    y = 1.0 / (x + 6.0);
+    return true;
+  };
+  LineCover plain;
+  plain.Cover(FrameOf(10.0f), enclose, calc);
+  LineCover cover;
+  cover.Cover(
+      FrameOf(10.0f), enclose,
+      [&](double a, double b) {
+        const double slack = 1e-12;
+        return WithSlope(enclose(a, b), -1.0 / ((a + 6.0) * (a + 6.0)) - slack,
+                         -1.0 / ((b + 6.0) * (b + 6.0)) + slack);
+      },
+      calc);
+  EXPECT_LE(cover.Enclosures(), kSide / 8u);
+  EXPECT_EQ(AllRuns(cover), AllRuns(plain));
+  EXPECT_TRUE(cover.Bands().empty());
+  EXPECT_EQ(cover.ChainStarts().size(), 2u);
+}
+
 double Aliased(double x) { return std::sin(2.0 * kPi * 25600.0 * (x + 2.0)); }
 
 TEST(LineCoverTest, OscillationFasterThanAPixelFillsABand) {
@@ -554,6 +599,30 @@ TEST(LineCoverTest, OscillationFasterThanAPixelFillsABand) {
   ASSERT_FALSE(cover.Bands().empty());
   EXPECT_LE(cover.Bands()[0].lo, -0.99f);
   EXPECT_GE(cover.Bands()[0].hi, 0.99f);
+}
+
+TEST(LineCoverTest, SlopeBoundRefusesAFastOscillation) {
+  // The same oscillation with its true (finite) slope bound: the bound
+  // allows more than the ends give in every column, so each column is
+  // covered as without it, bands and all.
+  const WorldFrame frame = FrameOf(4.0f);
+  const auto enclose = [](double a, double b) {
+    return Monotone(Aliased, a, b, Multiples(-2.0 + 0.25 / 25600.0, 0.5 / 25600.0, a, b));
+  };
+  const auto calc = [](double x, double& y) {
+    y = Aliased(x);
+    return true;
+  };
+  LineCover plain;
+  plain.Cover(frame, enclose, calc);
+  LineCover cover;
+  const double most = 2.0 * kPi * 25600.0 * (1.0 + 1e-12);
+  cover.Cover(
+      frame, enclose, [&](double a, double b) { return WithSlope(enclose(a, b), -most, most); },
+      calc);
+  EXPECT_EQ(AllRuns(cover), AllRuns(plain));
+  EXPECT_EQ(cover.Bands().size(), plain.Bands().size());
+  EXPECT_GT(cover.Enclosures(), plain.Enclosures());
 }
 
 TEST(LineCoverTest, WidenSetsSquaresAsPointsOfThatWidth) {
