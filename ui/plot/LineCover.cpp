@@ -39,6 +39,10 @@ void LineCover::Begin(const WorldFrame& frame) {
   enclosures_ = 0;
   evaluations_ = 0;
   halvings_ = static_cast<long>(kPiecesPerColumn) * columns_;
+  const double top = frame.Top();
+  const double bottom = frame.Bottom();
+  rowHeight_ = rows_ > 0 ? std::fabs(top - bottom) / rows_ : 0.0;
+  frameScale_ = std::max(std::fabs(top), std::fabs(bottom));
   stack_.resize(kEdgeDepth + 2);
 }
 
@@ -151,22 +155,27 @@ bool LineCover::SettleBySlope(const End& a, const End& b, const F_mdl::FSlope& s
     lo = std::max(lo, s.lo);
   }
   if (!(lo <= hi)) return false;
+  // As Settle settles a surely defined and continuous piece whose
+  // enclosure this is.
   const F_mdl::FEnclosure e{lo, hi, F_mdl::Surety::Surely, F_mdl::Surety::Surely};
   int heldFrom = 0;
   int heldTo = 0;
   double top = 0.0;
   double bottom = 0.0;
-  if (Held(e, heldFrom, heldTo, top, bottom)) {
-    int from = 0;
-    int to = 0;
-    const bool ends = RowsBetween(PixelY(a.y), PixelY(b.y), from, to);
-    const bool flat = !(std::fabs(bottom - top) > 1.0);
-    const bool given = ends && heldFrom >= from && heldTo <= to;
-    if (!flat && !given) return false;
+  if (!Held(e, heldFrom, heldTo, top, bottom)) {
+    nothing = true;
+    BreakChain();  // the whole column lies beyond the view
+    return true;
   }
-  nothing = Nothing(e);
-  // As the column's own enclosure would be settled, had it been this one.
-  Settle(Piece{a, b, 0}, e);
+  int from = 0;
+  int to = 0;
+  const bool ends = RowsBetween(PixelY(a.y), PixelY(b.y), from, to);
+  const bool flat = !(std::fabs(bottom - top) > 1.0);
+  const bool given = ends && heldFrom >= from && heldTo <= to;
+  if (!flat && !given) return false;
+  nothing = false;
+  if (ends) AddRows(from, to);
+  Trace(a, b);
   return true;
 }
 

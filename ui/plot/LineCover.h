@@ -238,8 +238,10 @@ class LineCover {
   WorldFrame frame_;
   int columns_ = 0;
   int rows_ = 0;
-  int edgePieces_ = 0;  // pieces beyond the finest width left in this column
-  long halvings_ = 0;   // halvings left in this cover
+  int edgePieces_ = 0;       // pieces beyond the finest width left in this column
+  long halvings_ = 0;        // halvings left in this cover
+  double rowHeight_ = 0.0;   // a row's height in world units
+  double frameScale_ = 0.0;  // the larger magnitude of the view's top and bottom
 
   std::vector<RowRun> runs_;
   std::vector<std::size_t> columnStart_;
