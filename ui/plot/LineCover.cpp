@@ -46,16 +46,6 @@ void LineCover::Begin(const WorldFrame& frame) {
   stack_.resize(kEdgeDepth + 2);
 }
 
-bool LineCover::RowsBetween(double p, double q, int& from, int& to) const {
-  const double lo = std::min(p, q);
-  const double hi = std::max(p, q);
-  // Written so that NaN fails it too.
-  if (!(hi >= 0.0 && lo < rows_)) return false;
-  from = lo < 0.0 ? 0 : FloorToInt(lo);
-  to = hi >= rows_ ? rows_ - 1 : FloorToInt(hi);
-  return true;
-}
-
 LineCover::Verdict LineCover::Settle(const Piece& piece, const F_mdl::FEnclosure& e) {
   using F_mdl::Surety;
   const End& a = piece.a;
@@ -179,16 +169,6 @@ bool LineCover::SettleBySlope(const End& a, const End& b, const F_mdl::FSlope& s
   return true;
 }
 
-bool LineCover::Held(const F_mdl::FEnclosure& e, int& from, int& to, double& top,
-                     double& bottom) const {
-  // A bound that says nothing (NaN, or the ends crossed) is no bound.
-  const double lo = e.lo <= e.hi ? e.lo : -kInfinity;
-  const double hi = e.lo <= e.hi ? e.hi : kInfinity;
-  top = PixelY(hi);
-  bottom = PixelY(lo);
-  return RowsBetween(top, bottom, from, to);
-}
-
 void LineCover::SettleBand(const Piece& piece, const End& mid, const F_mdl::FEnclosure& e,
                            const F_mdl::FEnclosure& left, const F_mdl::FEnclosure& right) {
   using F_mdl::Surety;
@@ -228,8 +208,6 @@ void LineCover::SettleBand(const Piece& piece, const End& mid, const F_mdl::FEnc
   Trace(piece.a, mid);
   Trace(mid, piece.b);
 }
-
-void LineCover::AddRows(int from, int to) { column_.push_back(RowRun{from, to}); }
 
 void LineCover::EndColumn() {
   if (column_.size() == 1) {  // the usual column

@@ -24,11 +24,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 #include "formula/EncloseF.h"
+#include "ui/plot/PixelRounding.h"
 #include "ui/plot/WorldFrame.h"
 
 namespace line_cover {
@@ -202,14 +204,22 @@ class LineCover {
   void Begin(const WorldFrame& frame);
   // Rows between two pixel ordinates (either order), cut to the grid; false
   // when none lies in it.
-  bool RowsBetween(double p, double q, int& from, int& to) const;
+  bool RowsBetween(double p, double q, int& from, int& to) const {
+    const double lo = std::min(p, q);
+    const double hi = std::max(p, q);
+    // Written so that NaN fails it too.
+    if (!(hi >= 0.0 && lo < rows_)) return false;
+    from = lo < 0.0 ? 0 : FloorToInt(lo);
+    to = hi >= rows_ ? rows_ - 1 : FloorToInt(hi);
+    return true;
+  }
   // Values are drawn as singles, as every world coordinate is.
   double PixelY(double y) const { return frame_.PixelY(SaturateToSingle(y)); }
   bool Beyond(const End& end) const {
     const double p = PixelY(end.y);
     return !(p >= 0.0 && p < rows_);
   }
-  void AddRows(int from, int to);
+  void AddRows(int from, int to) { column_.push_back(RowRun{from, to}); }
   void EndColumn();
   // A continuous piece's ends to the current polyline.
   void Trace(const End& a, const End& b);
@@ -231,7 +241,14 @@ class LineCover {
   }
   // The rows an enclosure holds (false: none in the grid), and its top
   // and bottom as pixel ordinates.
-  bool Held(const F_mdl::FEnclosure& e, int& from, int& to, double& top, double& bottom) const;
+  bool Held(const F_mdl::FEnclosure& e, int& from, int& to, double& top, double& bottom) const {
+    // A bound that says nothing (NaN, or the ends crossed) is no bound.
+    const double lo = e.lo <= e.hi ? e.lo : -std::numeric_limits<double>::infinity();
+    const double hi = e.lo <= e.hi ? e.hi : std::numeric_limits<double>::infinity();
+    top = PixelY(hi);
+    bottom = PixelY(lo);
+    return RowsBetween(top, bottom, from, to);
+  }
   void SettleBand(const Piece& piece, const End& mid, const F_mdl::FEnclosure& e,
                   const F_mdl::FEnclosure& left, const F_mdl::FEnclosure& right);
 
