@@ -209,13 +209,7 @@ void LineCover::SettleBand(const Piece& piece, const End& mid, const F_mdl::FEnc
   Trace(mid, piece.b);
 }
 
-void LineCover::EndColumn() {
-  if (column_.size() == 1) {  // the usual column
-    runs_.push_back(column_[0]);
-    columnStart_.push_back(runs_.size());
-    column_.clear();
-    return;
-  }
+void LineCover::EndMixedColumn() {
   // Pieces come left to right and a curve moves on gradually, so the rows
   // are nearly in order already.
   for (std::size_t i = 1; i < column_.size(); ++i) {

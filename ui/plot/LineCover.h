@@ -220,7 +220,17 @@ class LineCover {
     return !(p >= 0.0 && p < rows_);
   }
   void AddRows(int from, int to) { column_.push_back(RowRun{from, to}); }
-  void EndColumn();
+  void EndColumn() {
+    if (column_.size() == 1) {  // the usual column
+      runs_.push_back(column_[0]);
+      columnStart_.push_back(runs_.size());
+      column_.clear();
+      return;
+    }
+    EndMixedColumn();
+  }
+  // A column with no rows or with several runs: sorted and merged.
+  void EndMixedColumn();
   // A continuous piece's ends to the current polyline.
   void Trace(const End& a, const End& b);
   void BreakChain();
