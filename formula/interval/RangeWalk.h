@@ -2,21 +2,17 @@
 // a range in every level instead of a number.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "formula/interval/CodeWalk.h"
 #include "formula/interval/Range.h"
 #include "formula/machine/SlotTable.h"
 
 namespace F_mdl::interval {
 
 // Working storage of the walk over ranges, one instance for the module
-// (gRangeWalk); reset at the start of every walk.
-struct RangeWalkState {
-  std::array<Range, kLevelCount> level{};
-  std::uint8_t depth = 0;
-  std::uint8_t constIdx = 0;
-};
+// (gRangeWalk).
+using RangeWalkState = CodeWalkState<Range>;
 
 extern RangeWalkState gRangeWalk;
 

@@ -194,62 +194,7 @@ Jet Constant(double c) { return Jet{Point(c), kZeroSlope, false}; }
 }  // namespace
 
 Jet WalkSlope(const Slot& slot, Range x, Verdict& verdict) {
-  SlopeWalkState& m = gSlopeWalk;
-  m.depth = 0;
-  m.constIdx = 0;
-  const Jet xJet{x, kOne, true};
-  Jet level = Constant(0.0);
-  const std::size_t last = slot.FCodeLen;
-  if (last >= kCodeSize) {
-    verdict.Never();
-    return xJet;
-  }
-  for (std::size_t i = 0; i <= last && !verdict.Failed(); ++i) {
-    const std::uint8_t v = slot.FCode[i];
-    switch (ClassOf(v)) {
-      case CodeClass::kNone:
-        break;
-      case CodeClass::kConstant: {
-        if (m.constIdx >= kConstSize) {
-          verdict.Never();
-          break;
-        }
-        const double c = slot.FConst[m.constIdx];
-        if (IsFinite(c)) {
-          level = StepOf(v, level, Constant(c), verdict);
-        } else if (v == kDiv && std::isinf(c)) {
-          level = Constant(0.0);  // a finite number over an infinity is a zero
-        } else {
-          verdict.Never();
-        }
-        ++m.constIdx;
-        break;
-      }
-      case CodeClass::kOpen:
-        if (m.depth + 1u >= kLevelCount) {
-          verdict.Never();
-          break;
-        }
-        m.level[m.depth] = level;
-        ++m.depth;
-        level = Constant(0.0);
-        break;
-      case CodeClass::kX:
-        level = StepOf(OperationOf(v), level, xJet, verdict);
-        break;
-      case CodeClass::kClose: {
-        if (m.depth == 0) {
-          verdict.Never();
-          break;
-        }
-        --m.depth;
-        const Jet closed = level;
-        level = StepOf(OperationOf(v), m.level[m.depth], closed, verdict);
-        break;
-      }
-    }
-  }
-  return m.depth == 0 ? level : m.level[0];
+  return WalkCodes(slot, Jet{x, kOne, true}, verdict, gSlopeWalk, StepOf, Constant);
 }
 
 }  // namespace F_mdl::interval

@@ -3,9 +3,9 @@
 // computes them, and a range of their derivative in x.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "formula/interval/CodeWalk.h"
 #include "formula/interval/Range.h"
 #include "formula/machine/SlotTable.h"
 
@@ -26,11 +26,7 @@ inline constexpr Range kAnySlope{-kInf, kInf};
 
 // Working storage of the walk, one instance for the module (gSlopeWalk);
 // reset at the start of every walk.
-struct SlopeWalkState {
-  std::array<Jet, kLevelCount> level{};
-  std::uint8_t depth = 0;
-  std::uint8_t constIdx = 0;
-};
+using SlopeWalkState = CodeWalkState<Jet>;
 
 extern SlopeWalkState gSlopeWalk;
 
