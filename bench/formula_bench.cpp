@@ -298,48 +298,38 @@ const char* TextNamed(const char* name) {
   return "";
 }
 
-void BM_EncloseF(benchmark::State& state, const char* text) {
+// One evaluation at every point of a translated text, by `evaluate`.
+template <class Evaluate>
+void OverText(benchmark::State& state, const char* text, Evaluate evaluate) {
   F_mdl::InitF(0);
   F_mdl::SetF(0, text);
   if (F_mdl::GetFErr(0)) state.SkipWithError("the formula does not translate");
   const std::vector<double>& xs = Points();
   for (auto _ : state) {
     for (const double x : xs) {
-      F_mdl::FEnclosure e = F_mdl::EncloseF(0, x, x + kNarrow);
-      benchmark::DoNotOptimize(e);
+      auto result = evaluate(x);
+      benchmark::DoNotOptimize(result);
     }
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_EncloseF(benchmark::State& state, const char* text) {
+  OverText(state, text, [](double x) { return F_mdl::EncloseF(0, x, x + kNarrow); });
 }
 
 // The enclosure with the derivative's, over the same intervals.
 void BM_EncloseDF(benchmark::State& state, const char* text) {
-  F_mdl::InitF(0);
-  F_mdl::SetF(0, text);
-  if (F_mdl::GetFErr(0)) state.SkipWithError("the formula does not translate");
-  const std::vector<double>& xs = Points();
-  for (auto _ : state) {
-    for (const double x : xs) {
-      F_mdl::FSlope e = F_mdl::EncloseDF(0, x, x + kNarrow);
-      benchmark::DoNotOptimize(e);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kPoints);
+  OverText(state, text, [](double x) { return F_mdl::EncloseDF(0, x, x + kNarrow); });
 }
 
 void BM_CalcFOfText(benchmark::State& state, const char* text) {
-  F_mdl::InitF(0);
-  F_mdl::SetF(0, text);
-  if (F_mdl::GetFErr(0)) state.SkipWithError("the formula does not translate");
-  const std::vector<double>& xs = Points();
-  for (auto _ : state) {
-    for (const double x : xs) {
-      double y = 0.0;
-      benchmark::DoNotOptimize(F_mdl::CalcF(0, x, y));
-      benchmark::DoNotOptimize(y);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kPoints);
+  OverText(state, text, [](double x) {
+    double y = 0.0;
+    const bool ok = F_mdl::CalcF(0, x, y);
+    benchmark::DoNotOptimize(y);
+    return ok;
+  });
 }
 
 template <int... I>
