@@ -15,6 +15,9 @@ class GestureHost {
   // The status line for the current formula: its error or the help hint.
   virtual void RefreshStatus(bool PlayBeep) = 0;
   virtual void ShowStatus(const QString& text) = 0;
+  // A text the gesture itself is making (the interval during a drag), which
+  // changes the status line without telling screen readers.
+  virtual void EchoStatus(const QString& text) = 0;
   // The current formula's slot, and whether its curve is shown: only a shown
   // curve can be searched on an interval.
   virtual int CurrentSlot() const = 0;

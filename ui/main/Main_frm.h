@@ -146,6 +146,7 @@ class Main_frm final : public QWidget, public PointHost, private GestureHost, pr
   void SetUpPointer();
   bool ApplyPendingEdit() override;
   void ShowStatus(const QString& text) override;
+  void EchoStatus(const QString& text) override;
   int CurrentSlot() const override;
   bool CurrentShown() const override;
   void CentreOnOrigin() override;

@@ -38,6 +38,7 @@ bool Main_frm::ApplyPendingEdit() {
 }
 
 void Main_frm::ShowStatus(const QString& text) { Status_lbl->setText(text); }
+void Main_frm::EchoStatus(const QString& text) { Status_lbl->ShowEcho(text); }
 
 int Main_frm::CurrentSlot() const { return F_lst->currentRow(); }
 

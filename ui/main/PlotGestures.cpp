@@ -92,7 +92,7 @@ void PlotGestures::ExtendInterval(float to) {
 
 // The press end first and the last move second, as marked, not sorted.
 void PlotGestures::ShowInterval(const QString& prefix) {
-  host_.ShowStatus(prefix + ui::FormatPicture(line1_.X(), state_.Fmt) + kIntervalMiddle +
+  host_.EchoStatus(prefix + ui::FormatPicture(line1_.X(), state_.Fmt) + kIntervalMiddle +
                    ui::FormatPicture(line2_.X(), state_.Fmt));
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "ui/common/Accessibility.h"
-#include "ui/main/IntervalText.h"
 
 StatusLine::StatusLine(const QString& text, QWidget* parent) : QLabel(parent) {
   ui::PresentAsStatusLine(*this);
@@ -33,10 +32,7 @@ void StatusLine::KeepSelectionQuiet() {
   }
 }
 
-void StatusLine::setText(const QString& text) {
-  const bool echo = text.startsWith(kSelectingPrefix) || text.startsWith(kSelectedPrefix);
-  Show(text, !echo);
-}
+void StatusLine::setText(const QString& text) { Show(text, true); }
 
 void StatusLine::ShowEcho(const QString& text) { Show(text, false); }
 

@@ -16,10 +16,10 @@ class StatusLine : public QLabel {
   StatusLine(const QString& text, QWidget* parent);
 
   // Every writer reaches the line through this class, so the tooltip follows
-  // each message. A message: a result, an error, a prompt; the texts of an
-  // interval being or just selected echo the user's drag or keys.
+  // each message. A message: a result, an error, a prompt.
   void setText(const QString& text);
-  // The user's own typing shown back: not told.
+  // The user's own typing, or the interval of their drag or keys, shown
+  // back: not told.
   void ShowEcho(const QString& text);
 
   // The message as drawn: the whole text, or its cut form.
